@@ -1,0 +1,72 @@
+#pragma once
+// The one-missing-letter anagram search: the known letters of a pattern plus
+// each letter 'a'..'z' in turn, rearranged into dictionary words.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform.h"
+#include "Search.h"
+#include "UDict.h"
+
+namespace lexoran {
+
+inline constexpr const char* kAnagramQuestion =
+    "Search for anagrammed words with missing letter in any position?";
+
+class TSearchAnagrams : public AnagramOffer {
+ public:
+  TSearchAnagrams(TDic& dictionary, Platform* platform)
+      : dictionary_(dictionary), platform_(platform) {}
+
+  void SetPlatform(Platform* platform) { platform_ = platform; }
+
+  /// When `results` is empty and `pattern` has exactly one single-letter
+  /// wildcard, asks the question and on Yes runs FindWithOneMissing.
+  void OfferAnagrams(const std::string& pattern, std::vector<std::string>& results) override;
+
+  /// Characters of `pattern` that are neither '*' nor 'a'..'z'.
+  static int CountSingleUnknowns(std::string_view pattern);
+
+  /// Clears `results`, then lists the anagrams of the known letters plus 'a',
+  /// then plus 'b', ... plus 'z'.
+  void FindWithOneMissing(const std::string& pattern, std::vector<std::string>& results);
+
+  /// Appends every unflagged word of exactly the candidate's length that uses
+  /// the candidate's letters.
+  void SearchCandidate(const std::string& candidate, std::vector<std::string>& results);
+
+  void Prepare(const std::string& word, std::uint32_t minLength, std::uint32_t maxLength);
+  /// The next anagram of the prepared candidate; false when exhausted.
+  bool NextAnagram(TDic& dic, std::string_view& word);
+  /// The next unflagged word of the open range whose characters are all in
+  /// LetterSet; empty at the end of the range.
+  std::string_view NextCandidate();
+  /// True when every letter of `word` can be taken from Letters, each
+  /// occurrence at most once.
+  bool IsAnagram(std::string_view word) const;
+  /// Sorts the characters of `text` ascending, in place.
+  static void SortLetters(std::string& text);
+
+  std::uint16_t DistinctCount = 0;
+  ::lexoran::LetterSet LetterSet;
+  std::string Word;
+  std::string Letters;
+  std::string Distinct;
+  std::uint16_t DistinctPos = 0;  ///< 1-based
+  std::uint32_t WordLength = 0;
+  // Not cut to 8 bits: a candidate of more than 255 letters gets exact bounds.
+  std::uint32_t MinLength = 0;
+  std::uint32_t MaxLength = 0;
+
+ private:
+  TDic& dictionary_;
+  Platform* platform_;
+  std::array<std::uint32_t, 256> letterCounts_{};  // the pool, by byte value
+  TDic* enumerating_ = nullptr;
+};
+
+}  // namespace lexoran

@@ -1,0 +1,251 @@
+#include "Cli.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "Platform.h"
+#include "Search.h"
+#include "UDict.h"
+#include "USearchAnagrams.h"
+
+namespace lexoran {
+namespace {
+
+// The window's services, answered from the command line: messages go to
+// stderr, the anagram question is answered by --anagram, no chooser.
+class CliPlatform : public Platform {
+ public:
+  CliPlatform(std::ostream& err, SearchInput input, bool anagram)
+      : err_(err), input_(std::move(input)), anagram_(anagram) {}
+
+  void ShowMessage(const std::string& text) override {
+    err_ << text << '\n';
+    messageShown = true;
+  }
+  bool Confirm(const std::string&) override { return anagram_; }
+  bool ExecuteChooser(const ChooserOptions&) override { return false; }
+  std::string ChooserFileName() const override { return {}; }
+  void SetBusy(bool) override {}
+  void ReportError(const std::string& text) override {
+    err_ << "lexoran: " << text << '\n';
+    errorReported = true;
+  }
+  SearchInput ReadSearchInput() override { return input_; }
+  void ShowResults(const std::vector<std::string>& items) override { results = items; }
+
+  bool messageShown = false;
+  bool errorReported = false;
+  std::vector<std::string> results;
+
+ private:
+  std::ostream& err_;
+  SearchInput input_;
+  bool anagram_;
+};
+
+bool LooksLikePattern(const std::string& arg) {
+  return arg.size() > 1 && arg[0] == '-' && arg.find('=') == std::string::npos &&
+         IsValidPattern(NormalizePattern(arg)) && !arg.starts_with("--");
+}
+
+// Loads `file`, or the default dictionary when it is empty, without ever
+// asking or writing the settings file. False when the load failed (already
+// reported).
+bool LoadDictionary(TDic& dic, CliPlatform& platform, const std::string& file) {
+  std::string name = file.empty() ? dic.FindDefaultFileName() : file;
+  if (name.empty()) {
+    platform.ShowMessage("Dictionary file  not found");
+    return false;
+  }
+  bool ok = RunEvent(platform, [&] { dic.Load(name); });
+  return ok && !platform.messageShown;
+}
+
+std::string FlagLetters(bool a, bool f, bool c) {
+  std::string s;
+  if (a) s += 'a';
+  if (f) s += 'f';
+  if (c) s += 'c';
+  return s;
+}
+
+void WriteEntries(const TEntryList& entries, const std::string& output) {
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  if (!out) throw PlatformError("Cannot create file \"" + output + "\"");
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    std::string_view e = entries[i];
+    out.write(e.data(), static_cast<std::streamsize>(e.size()));
+    out.write("\r\n", 2);
+  }
+  out.flush();
+  if (!out) throw PlatformError("Cannot write file \"" + output + "\"");
+}
+
+}  // namespace
+
+std::size_t PackWordList(const std::string& input, const std::string& output) {
+  std::string text = ReadWholeFile(RealFileSystem(), input);
+  struct Item {
+    std::string word;
+    std::uint8_t flags;
+  };
+  std::vector<Item> items;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + pos, end - pos);
+    pos = end + 1;
+    if (line.empty()) continue;
+    std::size_t upper = 0, lower = 0;
+    bool other = false;
+    for (char c : line) {
+      if (c >= 'a' && c <= 'z') ++lower;
+      else if (c >= 'A' && c <= 'Z') ++upper;
+      else other = true;
+    }
+    if (other) continue;
+    std::uint8_t flags = 0;
+    const bool firstUpper = line[0] >= 'A' && line[0] <= 'Z';
+    if (upper == 0) {
+      flags = 0;
+    } else if (firstUpper && upper == 1) {
+      flags = kCapitalizedBit;
+    } else if (lower == 0 && line.size() >= 2) {
+      flags = kAbbreviationBit;
+    } else {
+      continue;  // an inner capital
+    }
+    std::string word(line);
+    for (char& c : word) c = static_cast<char>(c | 0x20);
+    items.push_back({std::move(word), flags});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.word != b.word ? a.word < b.word : a.flags < b.flags;
+  });
+  items.erase(std::unique(items.begin(), items.end(),
+                          [](const Item& a, const Item& b) {
+                            return a.word == b.word && a.flags == b.flags;
+                          }),
+              items.end());
+  TEntryList entries;
+  std::string prev;
+  for (const Item& it : items) {
+    entries.Add(PackEntry(prev, it.word, it.flags & kAbbreviationBit, it.flags & kForeignBit,
+                          it.flags & kCapitalizedBit));
+    prev = it.word;
+  }
+  WriteEntries(entries, output);
+  return entries.Count();
+}
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           const std::string& appDir) {
+  CLI::App app{"Find the words of a dictionary that fit a pattern.", "lexoran"};
+  app.require_subcommand(1);
+
+  SearchInput input;
+  std::string dictFile;
+  bool anagram = false;
+  auto* search = app.add_subcommand(
+      "search", "List the words that fit PATTERN, as the window's \"Search\" does");
+  search->add_option("--dict", dictFile, "Dictionary file (default: the default dictionary)");
+  search->add_option("--exclude", input.Exclude, "Letters the words must not contain");
+  search->add_flag("--abbrevs", input.UseAbbrevs, "Include abbreviations");
+  search->add_flag("--foreign", input.UseForeign, "Include foreign words");
+  search->add_flag("--caps", input.UseCaps, "Include capitalized words");
+  search->add_flag("--anagram", anagram,
+                   "Answer Yes when a one-missing-letter anagram search is offered");
+  search->add_option("PATTERN", input.Pattern,
+                     "Known letters; '-', '_', '/', '?' or space for one unknown letter, '*' for "
+                     "any run (put '--' before a pattern that begins with '-')")
+      ->required();
+  search->footer("Exit status: 0 words listed, 1 no words found, 2 error.");
+
+  std::string packIn, packOut;
+  bool wordList = false;
+  auto* pack = app.add_subcommand("pack", "Write a packed dictionary");
+  pack->add_flag("--word-list", wordList,
+                 "INPUT holds one word per line; flags are taken from its case");
+  pack->add_option("INPUT", packIn, "Text file or word list")->required();
+  pack->add_option("OUTPUT", packOut, "Packed dictionary to write")->required();
+
+  std::string dumpFile;
+  auto* dump = app.add_subcommand("dump", "Print every entry of a dictionary, decoded");
+  dump->add_option("FILE", dumpFile, "Dictionary file (default: the default dictionary)");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e, out, err);
+    if (code == 0) return 0;  // --help
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+      if (LooksLikePattern(argv[i])) {
+        err << "A pattern that begins with '-' goes after '--': lexoran search -- " << argv[i]
+            << '\n';
+        break;
+      }
+    }
+    return 2;
+  }
+
+  if (*search) {
+    CliPlatform platform(err, input, anagram);
+    TDic dic(appDir, &platform);
+    if (!LoadDictionary(dic, platform, dictFile)) return 2;
+    TSearchAnagrams anagrams(dic, &platform);
+    TWordSearch words(dic, platform, &anagrams);
+    if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
+    if (platform.messageShown) return 2;
+    if (platform.results.size() == 1 && platform.results[0] == kNoWordsFound) {
+      err << kNoWordsFound << '\n';
+      return 1;
+    }
+    for (const auto& item : platform.results) out << item << '\n';
+    out.flush();
+    return 0;
+  }
+
+  if (*pack) {
+    CliPlatform platform(err, {}, false);
+    return RunEvent(platform,
+                    [&] {
+                      if (wordList) {
+                        PackWordList(packIn, packOut);
+                        return;
+                      }
+                      TDic dic(appDir, &platform);
+                      if (!RealFileSystem().FileExists(packIn))
+                        throw PlatformError("Dictionary file " + packIn + " not found");
+                      dic.LoadText(packIn);
+                      WriteEntries(dic.Entries, packOut);
+                    })
+               ? 0
+               : 2;
+  }
+
+  if (*dump) {
+    CliPlatform platform(err, {}, false);
+    TDic dic(appDir, &platform);
+    if (!LoadDictionary(dic, platform, dumpFile)) return 2;
+    std::string word;
+    bool a, f, c;
+    std::string line;
+    for (std::size_t i = 0; i < dic.Entries.Count(); ++i) {
+      UnpackEntry(word, dic.Entries[i], word, a, f, c);
+      line.assign(word);
+      line += '\t';
+      line += FlagLetters(a, f, c);
+      line += '\n';
+      out << line;
+    }
+    out.flush();
+    return 0;
+  }
+  return 2;
+}
+
+}  // namespace lexoran

@@ -1,0 +1,19 @@
+#pragma once
+// The command-line companion: the window's search, packing and dumping of
+// dictionaries, on the same engine.
+
+#include <iosfwd>
+#include <string>
+
+namespace lexoran {
+
+/// Runs `lexoran` with its arguments. `appDir` is where the default
+/// dictionary and Dic.ini are looked for. Returns the exit status.
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           const std::string& appDir);
+
+/// Packs a word list of one word per line, taking the flags from case.
+/// Returns the number of entries written. Throws PlatformError.
+std::size_t PackWordList(const std::string& input, const std::string& output);
+
+}  // namespace lexoran

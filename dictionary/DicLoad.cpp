@@ -1,0 +1,163 @@
+// Loading plain-text and packed dictionary files, and the default dictionary.
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "IniFile.h"
+#include "UDict.h"
+#include "WordCollector.h"
+
+namespace lexoran {
+
+namespace {
+constexpr std::size_t kBlock = 1 << 20;
+constexpr char kCtrlZ = 26;
+}  // namespace
+
+std::string NextLineWord(std::string_view line, std::size_t& position) {
+  if (line.empty() || position == 0) return {};
+  // The line behaves as if it ended in ',', so the last run always ends.
+  const std::size_t length = line.size() + (line.back() == ',' ? 0 : 1);
+  auto at = [&](std::size_t i) { return i <= line.size() ? line[i - 1] : ','; };
+  std::size_t i = position;
+  while (i <= length && !(at(i) >= 'a' && at(i) <= 'z')) ++i;
+  if (i > length) {
+    position = 0;
+    return {};
+  }
+  std::size_t start = i;
+  while (i <= length && at(i) >= 'a' && at(i) <= 'z') ++i;
+  position = i + 1;
+  return std::string(line.substr(start - 1, i - start));
+}
+
+void TDic::LoadPacked(ByteReader& in) {
+  std::vector<char> block(kBlock);
+  std::size_t lineLength = 0;
+  while (std::size_t n = in.Read(block.data(), block.size())) {
+    const char* p = block.data();
+    const char* end = p + n;
+    while (p < end) {
+      const char* stop = p;
+      while (stop < end && *stop != '\r' && *stop != '\n' && *stop != '\0') ++stop;
+      if (stop > p) {
+        Entries.AppendToEntry({p, static_cast<std::size_t>(stop - p)});
+        lineLength += static_cast<std::size_t>(stop - p);
+      }
+      if (stop == end) break;
+      // A line end closes the entry; empty lines (CR LF counts as one end)
+      // add nothing.
+      if (lineLength) Entries.EndEntry();
+      lineLength = 0;
+      if (*stop == '\0') return;
+      p = stop + 1;
+    }
+  }
+  if (lineLength) Entries.EndEntry();
+}
+
+void TDic::LoadPlain(ByteReader& in) {
+  WordCollector words;
+  std::vector<char> block(kBlock);
+  std::string pending;  // a word cut by the block boundary
+  bool stopped = false;
+  while (!stopped) {
+    std::size_t n = in.Read(block.data(), block.size());
+    if (n == 0) break;
+    char* p = block.data();
+    char* end = p + n;
+    if (char* z = static_cast<char*>(std::memchr(p, kCtrlZ, n))) {
+      end = z;
+      stopped = true;
+    }
+    while (p < end) {
+      if (pending.empty()) {
+        while (p < end && !IsWordByte(*p)) ++p;
+      }
+      char* start = p;
+      while (p < end && IsWordByte(*p)) ++p;
+      if (p == end && !stopped) {
+        pending.append(start, p);
+        break;
+      }
+      if (pending.empty()) {
+        words.Add(start, static_cast<std::size_t>(p - start));
+      } else {
+        pending.append(start, p);
+        words.Add(pending.data(), pending.size());
+        pending.clear();
+      }
+    }
+  }
+  if (!pending.empty()) words.Add(pending.data(), pending.size());
+  words.PackInto(Entries);
+}
+
+void TDic::Load(const std::string& fileName) { LoadFile(fileName, Form::Detect); }
+
+void TDic::LoadText(const std::string& fileName) { LoadFile(fileName, Form::Plain); }
+
+void TDic::LoadFile(const std::string& fileName, Form form) {
+  Entries.Clear();
+  std::string name = fileName;
+  if (name.empty() && platform_) {
+    platform_->ExecuteChooser(ChooserSettings({}));
+    name = platform_->ChooserFileName();
+  }
+  if (!files_->FileExists(name)) {
+    if (platform_) platform_->ShowMessage("Dictionary file " + name + " not found");
+    return;
+  }
+  auto in = files_->OpenRead(name);
+  // The first byte decides the form; it is read as part of the first block.
+  char first = 0;
+  std::size_t got = in->Read(&first, 1);
+  BusyCursor busy(platform_);
+  try {
+    struct Replay : ByteReader {
+      ByteReader& rest;
+      char first;
+      bool pending;
+      Replay(ByteReader& r, char f, bool p) : rest(r), first(f), pending(p) {}
+      std::size_t Read(char* buffer, std::size_t size) override {
+        if (pending && size) {
+          pending = false;
+          buffer[0] = first;
+          return 1 + rest.Read(buffer + 1, size - 1);
+        }
+        return rest.Read(buffer, size);
+      }
+    } replay(*in, first, got == 1);
+    if (form == Form::Detect && got == 1 && (static_cast<unsigned char>(first) & kPackedBit))
+      LoadPacked(replay);
+    else
+      LoadPlain(replay);
+    Entries.ShrinkToFit();
+  } catch (...) {
+    Entries.Clear();
+    throw;
+  }
+  BuildIndex();
+  Loaded = true;
+  FileName = name;
+}
+
+std::string TDic::FindDefaultFileName() const {
+  TIniFile ini(AppDir + kSettingsFileName, *files_);
+  return ini.ReadString(kSettingsSection, kSettingsKey, AppDir + kDefaultDictionaryName);
+}
+
+void TDic::LoadDefault() {
+  TIniFile ini(AppDir + kSettingsFileName, *files_);
+  DefaultFileName = ini.ReadString(kSettingsSection, kSettingsKey, AppDir + kDefaultDictionaryName);
+  if (!files_->FileExists(DefaultFileName) && platform_) {
+    if (platform_->ExecuteChooser(ChooserSettings(AppDir))) {
+      DefaultFileName = platform_->ChooserFileName();
+      ini.WriteString(kSettingsSection, kSettingsKey, DefaultFileName);
+    }
+  }
+  Load(DefaultFileName);
+}
+
+}  // namespace lexoran

@@ -1,0 +1,40 @@
+#pragma once
+// The file services the dictionary uses, behind an interface so that tests
+// can inject missing files, unreadable files and failures mid-read.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace lexoran {
+
+/// A stream of bytes from one open file.
+class ByteReader {
+ public:
+  virtual ~ByteReader() = default;
+  /// Reads up to `size` bytes; returns 0 only at the end of the file.
+  /// Throws PlatformError on a read error.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  /// True when something of that name exists (a folder too: opening it
+  /// then fails with a clear error).
+  virtual bool FileExists(const std::string& path) = 0;
+  /// Throws PlatformError naming the file when it cannot be opened.
+  virtual std::unique_ptr<ByteReader> OpenRead(const std::string& path) = 0;
+  /// Replaces `path` with `contents` so that a crash leaves either the old
+  /// or the new file, never a mix. Throws PlatformError on failure.
+  virtual void WriteFileAtomically(const std::string& path, const std::string& contents) = 0;
+};
+
+/// The process's real file system.
+FileSystem& RealFileSystem();
+
+/// Reads a whole file; throws PlatformError. `limit` caps the bytes kept.
+std::string ReadWholeFile(FileSystem& files, const std::string& path,
+                          std::size_t limit = static_cast<std::size_t>(-1));
+
+}  // namespace lexoran

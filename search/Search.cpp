@@ -1,0 +1,110 @@
+#include <array>
+#include <cstdint>
+
+#include "Search.h"
+
+namespace lexoran {
+namespace {
+
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+}  // namespace
+
+std::string NormalizePattern(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+  std::string pattern(text.substr(b, e - b));
+  for (char& c : pattern) c = Lower(c);
+  return pattern;
+}
+
+bool IsValidPattern(std::string_view pattern) {
+  for (char c : pattern) {
+    if (IsLower(c)) continue;
+    switch (c) {
+      case ' ': case '*': case '-': case '/': case '?': case '_': continue;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+void TWordSearch::DoSearch() {
+  platform_.ShowResults({});
+  SearchInput input = platform_.ReadSearchInput();
+  std::string pattern = NormalizePattern(input.Pattern);
+  if (pattern.empty()) return;
+  if (!IsValidPattern(pattern)) {
+    platform_.ShowMessage(kInvalidPatternMessage);
+    return;
+  }
+  ExcludeSet.reset();
+  for (char c : input.Exclude) {
+    c = Lower(c);
+    if (IsLower(c)) ExcludeSet.set(static_cast<unsigned char>(c));
+  }
+  UseAbbrevs = input.UseAbbrevs;
+  UseForeign = input.UseForeign;
+  UseCaps = input.UseCaps;
+  std::vector<std::string> results;
+  if (dictionary_.Loaded) SearchDictionary(dictionary_, pattern, results);
+  if (results.empty()) results.emplace_back(kNoWordsFound);
+  platform_.ShowResults(results);
+}
+
+void TWordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
+                                   std::vector<std::string>& results) {
+  std::string pattern = patternIn;
+  std::size_t n = 0;
+  bool hasStar = false;
+  for (char& c : pattern) {
+    if (c == '*') {
+      hasStar = true;
+      continue;
+    }
+    ++n;
+    if (!IsLower(c)) c = '?';
+  }
+  // Lengths are not cut to 8 bits: a bound beyond every word simply finds
+  // nothing, as it should.
+  const auto minLength = static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
+  const std::uint32_t maxLength =
+      hasStar ? static_cast<std::uint32_t>(std::max(dic.MaxWordLength, 0)) : minLength;
+  const char first = pattern.empty() ? '*' : pattern[0];
+  if (first == '*' || first == '?' || ExcludeSet.test(static_cast<unsigned char>(first)))
+    dic.StartRange('a', minLength, 'z', maxLength);
+  else
+    dic.StartRange(first, minLength, first, maxLength);
+
+  // Excluded bytes after lower-casing, as one table lookup per character.
+  std::array<bool, 256> excluded{};
+  bool anyExcluded = ExcludeSet.any();
+  for (int c = 0; c < 256; ++c)
+    excluded[static_cast<std::size_t>(c)] =
+        ExcludeSet.test(static_cast<unsigned char>(Lower(static_cast<char>(c))));
+
+  std::string_view word;
+  bool abbreviation, foreign, capitalized;
+  while (dic.NextWord(word, abbreviation, foreign, capitalized)) {
+    if ((abbreviation || foreign || capitalized) &&
+        !((abbreviation && UseAbbrevs) || (foreign && UseForeign) || (capitalized && UseCaps)))
+      continue;
+    if (anyExcluded) {
+      bool skip = false;
+      for (char c : word)
+        if (excluded[static_cast<unsigned char>(c)]) {
+          skip = true;
+          break;
+        }
+      if (skip) continue;
+    }
+    if (!MatchesMask(word, pattern)) continue;
+    std::string& item = results.emplace_back(word);
+    if (capitalized && IsLower(item[0])) item[0] = static_cast<char>(item[0] - 32);
+  }
+  if (anagrams_) anagrams_->OfferAnagrams(pattern, results);
+}
+
+}  // namespace lexoran

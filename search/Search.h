@@ -1,0 +1,71 @@
+#pragma once
+// The pattern search: from the pattern box, the exclusion box and the Options
+// check marks to the list of fitting words.
+
+#include <bitset>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform.h"
+#include "UDict.h"
+
+namespace lexoran {
+
+inline constexpr const char* kNoWordsFound = "No words found";
+inline constexpr const char* kInvalidPatternMessage =
+    "Words may contain only letters or '_ - / ? \"space\" or *' characters";
+
+/// A set of byte values.
+using LetterSet = std::bitset<256>;
+
+/// Whole-word wildcard match: '?' is exactly one character, '*' any run;
+/// letters compare in upper case ('a'..'z' converted only). In a stretch of
+/// '*' and '?' holding a '*', a '?' after its first '*' adds nothing.
+/// Time is O(|word| * |mask|) at worst; no mask is refused.
+bool MatchesMask(std::string_view word, std::string_view mask);
+
+/// Called at the end of every pattern search with the rewritten pattern and
+/// the results so far.
+class AnagramOffer {
+ public:
+  virtual ~AnagramOffer() = default;
+  virtual void OfferAnagrams(const std::string& pattern, std::vector<std::string>& results) = 0;
+};
+
+class TWordSearch {
+ public:
+  TWordSearch(TDic& dictionary, Platform& platform, AnagramOffer* anagrams = nullptr)
+      : dictionary_(dictionary), platform_(platform), anagrams_(anagrams) {}
+
+  void SetAnagramOffer(AnagramOffer* anagrams) { anagrams_ = anagrams; }
+
+  /// The "Search" action: reads the platform's inputs and shows the results,
+  /// the invalid-character message or "No words found".
+  void DoSearch();
+
+  /// Searches `dic` with a validated, trimmed, lower-case pattern and
+  /// appends the fits to `results`; ends with the anagram offer.
+  void SearchDictionary(TDic& dic, const std::string& pattern, std::vector<std::string>& results);
+
+  /// Letters that fitting words must not contain; rebuilt by each search
+  /// whose pattern passes the character check.
+  LetterSet ExcludeSet;
+  bool UseAbbrevs = false;
+  bool UseForeign = false;
+  bool UseCaps = false;
+
+ private:
+  TDic& dictionary_;
+  Platform& platform_;
+  AnagramOffer* anagrams_;
+};
+
+/// The pattern box's text lower-cased ('A'..'Z' only) and trimmed of bytes
+/// <= 32 at both ends.
+std::string NormalizePattern(std::string_view text);
+
+/// True when every character is a letter 'a'..'z', a space or one of *-/?_.
+bool IsValidPattern(std::string_view pattern);
+
+}  // namespace lexoran
