@@ -1,0 +1,50 @@
+#pragma once
+// A scripted stand-in for the window: queued answers for the question and
+// the chooser, and a log of every call.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "Platform.h"
+
+namespace lexoran::testing {
+
+class FakePlatform : public Platform {
+ public:
+  /// The chooser's next showing: confirmed with `name`, or cancelled
+  /// (`name` then only replaces the kept name when `typed` is set).
+  struct ChooserAnswer {
+    bool confirm;
+    std::string name;
+  };
+
+  void ShowMessage(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  bool ExecuteChooser(const ChooserOptions& options) override;
+  std::string ChooserFileName() const override { return chooserName; }
+  void SetBusy(bool busy) override;
+  void ReportError(const std::string& text) override;
+  SearchInput ReadSearchInput() override { return input; }
+  void ShowResults(const std::vector<std::string>& items) override;
+
+  /// Queues answers; an unscripted question is answered No and an
+  /// unscripted chooser is cancelled.
+  std::deque<bool> confirmAnswers;
+  std::deque<ChooserAnswer> chooserAnswers;
+
+  SearchInput input;
+  std::string chooserName;
+  std::vector<std::string> results;
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  std::vector<std::string> errors;
+  std::vector<ChooserOptions> choosers;
+  int busyDepth = 0;
+  int busyCalls = 0;
+  /// Every call in order, as "message: ...", "confirm: ...", "chooser: DIR",
+  /// "busy: on/off", "error: ...", "results: N".
+  std::vector<std::string> log;
+};
+
+}  // namespace lexoran::testing
