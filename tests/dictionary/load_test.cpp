@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "FakePlatform.h"
+#include "TestFiles.h"
+#include "UDict.h"
+
+namespace lexoran {
+namespace {
+
+using testing::Enumerate;
+using testing::FakePlatform;
+using testing::TempDir;
+using Words = std::vector<std::string>;
+
+Words AllWords(TDic& dic) { return Enumerate(dic, 'a', 0, 'z', UINT32_MAX); }
+
+TEST(NextLineWord, ScansRunsOfLowerCaseLetters) {
+  struct Case {
+    std::string line;
+    Words words;
+  } cases[] = {
+      {"don't", {"don", "t"}},
+      {"zo\xc3\xab", {"zo"}},
+      {"i", {"i"}},
+      {"cats i", {"cats", "i"}},
+      {"  x1y,,z,", {"x", "y", "z"}},
+      {"...", {}},
+      {"", {}},
+      {"The CAT", {"he"}},  // the line is lower-cased by the loader, not here
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Words got;
+    std::size_t pos = 1;
+    while (pos > 0 && pos <= c.line.size()) {
+      std::string w = NextLineWord(c.line, pos);
+      if (!w.empty()) got.push_back(w);
+    }
+    EXPECT_EQ(got, c.words);
+  }
+}
+
+TEST(NextLineWord, PositionAfterTheWordAndZeroAtTheEnd) {
+  std::size_t pos = 1;
+  EXPECT_EQ(NextLineWord("ab cd", pos), "ab");
+  EXPECT_EQ(pos, 4u);
+  EXPECT_EQ(NextLineWord("ab cd", pos), "cd");
+  EXPECT_EQ(pos, 7u);  // past the end of the line: the caller stops
+  pos = 3;
+  EXPECT_EQ(NextLineWord("ab  ", pos), "");
+  EXPECT_EQ(pos, 0u);
+}
+
+struct LoadFixture : ::testing::Test {
+  TempDir dir;
+  FakePlatform platform;
+  TDic dic{dir.Path(), &platform};
+};
+
+TEST_F(LoadFixture, PlainTextGivesEachWordOnceSorted) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Words words;
+  } cases[] = {
+      {"sentence", "The cat, the CAT and a dog.", {"a", "and", "cat", "dog", "the"}},
+      {"single letter", "i\r\n", {"i"}},
+      {"ctrl-z", "alpha beta\x1a gamma\ndelta", {"alpha", "beta"}},
+      {"long repeats",
+       "internationalization internationalizations INTERNATIONALIZATION",
+       {"internationalization", "internationalizations"}},
+      {"accents and apostrophes", "caf\xe9 don't zo\xc3\xabs", {"caf", "don", "s", "t", "zo"}},
+      {"prefix order", "abc ab abd a", {"a", "ab", "abc", "abd"}},
+      {"empty first line", "\nword", {"word"}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dic.Load(dir.Write("plain.txt", c.text));
+    EXPECT_TRUE(dic.Loaded);
+    EXPECT_EQ(AllWords(dic), c.words);
+    for (std::size_t i = 0; i < dic.Entries.Count(); ++i)
+      EXPECT_EQ(static_cast<unsigned char>(dic.Entries[i][0]) & 0x70, 0) << "flags clear";
+  }
+}
+
+TEST_F(LoadFixture, WordsCutByTheReadBlockStayWhole) {
+  // Put a word across the 1 MiB block boundary.
+  std::string text(1 << 20, ' ');
+  text.replace(text.size() - 3, 3, "abc");
+  text += "def ghi";
+  dic.Load(dir.Write("big.txt", text));
+  EXPECT_EQ(AllWords(dic), (Words{"abcdef", "ghi"}));
+}
+
+TEST_F(LoadFixture, PackedFilesAreTakenLineByLine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Words words;
+  } cases[] = {
+      {"crlf", "\x80" "cat\r\n\x83s\r\n\x80" "dog\r\n", {"cat", "cats", "dog"}},
+      {"lf and lone cr", "\x80" "cat\n\x83s\r\x80" "dog", {"cat", "cats", "dog"}},
+      {"empty lines skipped", "\x80" "cat\r\n\r\n\n\x83s\r\n", {"cat", "cats"}},
+      {"nul ends the text", std::string("\x80" "cat\r\n\x80" "dog\0\x80" "emu\r\n", 17),
+       {"cat", "dog"}},
+      // 'b' read as a header is p = 2 with the abbreviation and foreign bits
+      {"later lines of plain text", "\x80" "ant\r\nbee\r\n", {"ant", "anee/af"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dic.Load(dir.Write("packed.dic", c.bytes));
+    EXPECT_EQ(AllWords(dic), c.words);
+  }
+}
+
+TEST_F(LoadFixture, PackedFlagsAndOrderAreKeptUnchanged) {
+  dic.Load(dir.Write("packed.dic", "\xd0paris\r\n\x82ss\r\n"));
+  EXPECT_EQ(dic.Entries.Count(), 2u);
+  EXPECT_EQ(dic.Entries[0], "\xd0paris");
+  EXPECT_EQ(Enumerate(dic, 'p', 1, 'p', 9), (Words{"paris/ac", "pass"}));
+}
+
+TEST_F(LoadFixture, LoadSetsNameAndUsesTheBusyCursor) {
+  std::string path = dir.Write("words.txt", "one two");
+  dic.Load(path);
+  EXPECT_EQ(dic.FileName, path);
+  EXPECT_EQ(platform.busyCalls, 1);
+  EXPECT_EQ(platform.busyDepth, 0);
+}
+
+TEST_F(LoadFixture, MissingFileEmptiesTheStoreAndKeepsTheName) {
+  std::string path = dir.Write("words.txt", "one two");
+  dic.Load(path);
+  dic.Load(dir.Path() + "missing.dic");
+  EXPECT_EQ(platform.messages, Words{"Dictionary file " + dir.Path() + "missing.dic not found"});
+  EXPECT_TRUE(dic.Loaded);
+  EXPECT_EQ(dic.FileName, path);
+  EXPECT_TRUE(dic.Entries.Empty());
+  EXPECT_EQ(AllWords(dic), Words{});
+}
+
+TEST_F(LoadFixture, EmptyNameShowsTheChooserAndUsesItsName) {
+  std::string path = dir.Write("words.txt", "one two");
+  platform.chooserAnswers.push_back({true, path});
+  dic.Load("");
+  EXPECT_EQ(platform.choosers.size(), 1u);
+  EXPECT_EQ(platform.choosers[0].Title, "Select a dictionary");
+  EXPECT_EQ(platform.choosers[0].Filter,
+            "Dictionaries (*.dic)|*.dic|Text files (*.txt)|*.txt|Any file (*.*)|*.*");
+  EXPECT_EQ(platform.choosers[0].DefaultExt, "*.dic");
+  EXPECT_EQ(AllWords(dic), (Words{"one", "two"}));
+  // Cancelled: the name chosen last is used all the same.
+  dic.Load("");
+  EXPECT_EQ(platform.choosers.size(), 2u);
+  EXPECT_EQ(dic.FileName, path);
+  EXPECT_EQ(AllWords(dic), (Words{"one", "two"}));
+}
+
+TEST_F(LoadFixture, ReadErrorsLeaveTheStoreAsAfterAMissingFile) {
+  std::string good = dir.Write("good.txt", "kept");
+  std::string bad = dir.Write("bad.txt", std::string(3 << 20, 'a') + " tail");
+  dic.Load(good);
+
+  struct Case {
+    const char* name;
+    std::string path;
+    std::size_t failAfter;
+    const char* error;
+  } cases[] = {
+      {"mid-file", bad, 1 << 20, "Read error on file \"BAD\". Input/output error"},
+      {"first byte", bad, 0, "Read error on file \"BAD\". Input/output error"},
+      {"folder", dir.Path(), static_cast<std::size_t>(-1),
+       "Cannot open file \"DIR\". Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FailingFileSystem files(bad, c.failAfter);
+    dic.SetFileSystem(&files);
+    std::string expected = c.error;
+    expected.replace(expected.find(c.path == bad ? "BAD" : "DIR"), 3, c.path);
+    try {
+      dic.Load(c.path);
+      ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(e.what(), expected);
+    }
+    EXPECT_TRUE(dic.Entries.Empty());
+    EXPECT_TRUE(dic.Loaded);
+    EXPECT_EQ(dic.FileName, good);
+    EXPECT_EQ(platform.busyDepth, 0);
+    dic.SetFileSystem(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace lexoran
