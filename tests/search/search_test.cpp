@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "FakePlatform.h"
+#include "Search.h"
+#include "TestFiles.h"
+
+namespace lexoran {
+namespace {
+
+using testing::FakePlatform;
+using testing::FillDictionary;
+using testing::FlaggedWord;
+using Words = std::vector<std::string>;
+
+// Records each offer; finds nothing.
+struct OfferSpy : AnagramOffer {
+  void OfferAnagrams(const std::string& pattern, std::vector<std::string>& results) override {
+    offers.push_back(pattern + " with " + std::to_string(results.size()));
+  }
+  Words offers;
+};
+
+struct SearchFixture : ::testing::Test {
+  SearchFixture() {
+    FillDictionary(dic, Words{"a", "ab", "abb", "abxc", "axb", "ca", "cartoon", "cat", "cot",
+                              "cut", "ing", "lagoons", "maroons", "sing", "thing", "zap"});
+  }
+  Words Search(const std::string& pattern, const std::string& exclude = "") {
+    platform.input.Pattern = pattern;
+    platform.input.Exclude = exclude;
+    search.DoSearch();
+    return platform.results;
+  }
+  FakePlatform platform;
+  TDic dic{"/nowhere/"};
+  OfferSpy spy;
+  TWordSearch search{dic, platform, &spy};
+};
+
+TEST_F(SearchFixture, PatternsFindTheFittingWordsInOrder) {
+  struct Case {
+    const char* pattern;
+    const char* exclude;
+    Words expected;
+  } cases[] = {
+      {"_a_o_n_", "", {"lagoons", "maroons"}},
+      {"  C-T ", "", {"cat", "cot", "cut"}},
+      {"  C-T ", "a", {"cot", "cut"}},
+      {"c t", "", {"cat", "cot", "cut"}},
+      {"c/t", "", {"cat", "cot", "cut"}},
+      {"c_t", "", {"cat", "cot", "cut"}},
+      {"\tc?t\r\n", "", {"cat", "cot", "cut"}},
+      {"ca*", "", {"ca", "cartoon", "cat"}},
+      {"*ing", "", {"ing", "sing", "thing"}},
+      {"a*?b", "", {"abb", "axb"}},
+      {"a*?b*c", "", {"abxc"}},
+      {"a?*b*c", "", {}},
+      {"*", "bcdeghilmnoprstuxyz", {"a"}},
+      {"?", "", {"a"}},
+      {"*", "ABCGHIMNORSTUXZ", {}},  // the exclusion box is case-folded
+      {"?at", "c", {}},              // 'c' words fit but are excluded
+      {"zap", "", {"zap"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.pattern + "' excluding '" + c.exclude + "'");
+    Words expected = c.expected.empty() ? Words{"No words found"} : c.expected;
+    EXPECT_EQ(Search(c.pattern, c.exclude), expected);
+  }
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(SearchFixture, InvalidCharactersShowTheMessageOnce) {
+  for (const char* bad : {"c4t", "c\x01t", "caf\xe9", "a.b", "a\x7f"}) {
+    SCOPED_TRACE(bad);
+    platform.messages.clear();
+    platform.results = {"stale"};
+    EXPECT_EQ(Search(bad), Words{});
+    EXPECT_EQ(platform.messages,
+              Words{"Words may contain only letters or '_ - / ? \"space\" or *' characters"});
+  }
+  EXPECT_TRUE(spy.offers.empty());
+}
+
+TEST_F(SearchFixture, EmptyPatternOnlyClearsTheList) {
+  platform.results = {"stale"};
+  EXPECT_EQ(Search("   \t "), Words{});
+  EXPECT_EQ(Search(""), Words{});
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_TRUE(spy.offers.empty());
+}
+
+TEST_F(SearchFixture, ExcludeSetIsRebuiltOnlyByAValidPattern) {
+  Search("c?t", "a");
+  EXPECT_TRUE(search.ExcludeSet.test('a'));
+  Search("c4t", "o");
+  Search("", "u");
+  EXPECT_TRUE(search.ExcludeSet.test('a'));
+  EXPECT_FALSE(search.ExcludeSet.test('o'));
+  Search("c?t", "x-Y!");
+  EXPECT_FALSE(search.ExcludeSet.test('a'));
+  EXPECT_TRUE(search.ExcludeSet.test('x'));
+  EXPECT_TRUE(search.ExcludeSet.test('y'));
+  EXPECT_EQ(search.ExcludeSet.count(), 2u);
+}
+
+TEST_F(SearchFixture, TheOfferGetsTheRewrittenPatternAndTheResults) {
+  Search("C t");
+  Search("c-t", "c");  // first letter excluded: all letters searched, nothing fits
+  Search("*");
+  EXPECT_EQ(spy.offers, (Words{"c?t with 3", "c?t with 0", "* with 16"}));
+}
+
+TEST_F(SearchFixture, NothingLoadedFindsNothingAndOffersNothing) {
+  TDic empty("/nowhere/");
+  TWordSearch none(empty, platform, &spy);
+  platform.input.Pattern = "c?t";
+  none.DoSearch();
+  EXPECT_EQ(platform.results, Words{"No words found"});
+  EXPECT_TRUE(spy.offers.empty());
+}
+
+TEST_F(SearchFixture, PatternsLongerThan255Letters) {
+  const std::string longWord(300, 'q');
+  FillDictionary(dic, Words{std::string(44, 'q'), longWord});
+  EXPECT_EQ(Search(longWord), Words{longWord});
+  EXPECT_EQ(Search(std::string(299, 'q') + "?"), Words{longWord});
+  EXPECT_EQ(Search(std::string(256, '?') + "*"), Words{longWord});
+  EXPECT_EQ(Search(std::string(301, '?')), Words{"No words found"});
+}
+
+TEST(CategoryFilter, FlagsAndOptions) {
+  TDic dic("/nowhere/");
+  FillDictionary(dic, std::vector<FlaggedWord>{
+                          {"nato", true, false, false},      // abbreviation
+                          {"naïve"},                         // plain, odd bytes
+                          {"paris", false, false, true},     // capitalized
+                          {"pas", true, true, false},        // abbreviation + foreign
+                          {"pat"},
+                          {"peso", false, true, true},       // foreign + capitalized
+                      });
+  struct Case {
+    bool abbrevs, foreign, caps;
+    Words expected;
+  } cases[] = {
+      {false, false, false, {"naïve", "pat"}},
+      {true, false, false, {"nato", "naïve", "pas", "pat"}},
+      {false, true, false, {"naïve", "pas", "pat", "Peso"}},
+      {false, false, true, {"naïve", "Paris", "pat", "Peso"}},
+      {true, true, true, {"nato", "naïve", "Paris", "pas", "pat", "Peso"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.abbrevs) + std::to_string(c.foreign) + std::to_string(c.caps));
+    FakePlatform platform;
+    TWordSearch search(dic, platform);
+    platform.input = {"*", "", c.abbrevs, c.foreign, c.caps};
+    search.DoSearch();
+    EXPECT_EQ(platform.results, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace lexoran
