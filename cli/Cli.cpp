@@ -193,6 +193,12 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   }
 
   if (*search) {
+    // The window just clears its list for a blank pattern; a command line
+    // says why nothing happened.
+    if (NormalizePattern(input.Pattern).empty()) {
+      err << "lexoran: the pattern is empty\n";
+      return 2;
+    }
     CliPlatform platform(err, input, anagram);
     TDic dic(appDir, &platform);
     if (!LoadDictionary(dic, platform, dictFile)) return 2;
