@@ -1,0 +1,204 @@
+// In-process timings of loading, enumeration, pattern search and the
+// one-missing-letter search on the real word lists. compare.sh runs this and
+// the command line against grep, awk and the anagram tools.
+
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform.h"
+#include "Search.h"
+#include "UDict.h"
+#include "USearchAnagrams.h"
+
+namespace lexoran {
+namespace {
+
+// No window: the anagram question is always answered Yes, nothing is shown.
+class BenchPlatform : public Platform {
+ public:
+  void ShowMessage(const std::string&) override {}
+  bool Confirm(const std::string&) override { return true; }
+  bool ExecuteChooser(const ChooserOptions&) override { return false; }
+  std::string ChooserFileName() const override { return {}; }
+  void SetBusy(bool) override {}
+  void ReportError(const std::string&) override {}
+  SearchInput ReadSearchInput() override { return {}; }
+  void ShowResults(const std::vector<std::string>&) override {}
+};
+
+BenchPlatform& ThePlatform() {
+  static BenchPlatform platform;
+  return platform;
+}
+
+// Each list may be moved with an environment variable, e.g. to time another
+// build's Full.Dic.
+std::string PathOf(const char* env, const char* fallback) {
+  const char* v = std::getenv(env);
+  return v && *v ? v : fallback;
+}
+std::string FullDicPath() { return PathOf("LEXORAN_BENCH_FULL_DIC", LEXORAN_BENCH_FULL_DIC); }
+std::string HugePath() { return PathOf("LEXORAN_BENCH_HUGE", LEXORAN_BENCH_HUGE); }
+std::string InsanePath() { return PathOf("LEXORAN_BENCH_INSANE", LEXORAN_BENCH_INSANE); }
+
+long long FileBytes(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
+}
+
+double StoreBytes(const TDic& dic) {
+  return static_cast<double>(dic.Entries.ByteSize() + sizeof dic.LetterStart);
+}
+
+// The bundled dictionary, loaded once for every search benchmark. Null when
+// it is missing.
+TDic* Bundled() {
+  static std::unique_ptr<TDic> dic = [] {
+    std::unique_ptr<TDic> d;
+    if (FileBytes(FullDicPath()) < 0) return d;
+    d = std::make_unique<TDic>("/nonexistent/", &ThePlatform());
+    d->Load(FullDicPath());
+    return d;
+  }();
+  return dic.get();
+}
+
+bool NeedFile(benchmark::State& state, const std::string& path) {
+  if (FileBytes(path) >= 0) return true;
+  state.SkipWithError(("missing " + path).c_str());
+  return false;
+}
+
+void AddStoreCounters(benchmark::State& state, const TDic& dic, const std::string& listPath) {
+  const double words = static_cast<double>(dic.Entries.Count());
+  state.counters["words"] = words;
+  state.counters["store_bytes"] = StoreBytes(dic);
+  state.counters["bytes_per_word"] = words ? StoreBytes(dic) / words : 0;
+  const long long list = FileBytes(listPath);
+  if (list > 0) state.counters["store_per_list_byte"] = StoreBytes(dic) / static_cast<double>(list);
+}
+
+// ---- loading ----------------------------------------------------------------
+
+void LoadPlain(benchmark::State& state, const std::string& path) {
+  if (!NeedFile(state, path)) return;
+  TDic dic("/nonexistent/", &ThePlatform());
+  for (auto _ : state) {
+    dic.LoadText(path);
+    benchmark::DoNotOptimize(dic.Entries.Count());
+  }
+  AddStoreCounters(state, dic, path);
+}
+
+void BM_LoadPlainHuge(benchmark::State& state) { LoadPlain(state, HugePath()); }
+void BM_LoadPlainInsane(benchmark::State& state) { LoadPlain(state, InsanePath()); }
+
+void BM_LoadPackedFullDic(benchmark::State& state) {
+  const std::string path = FullDicPath();
+  if (!NeedFile(state, path)) return;
+  TDic dic("/nonexistent/", &ThePlatform());
+  for (auto _ : state) {
+    dic.Load(path);
+    benchmark::DoNotOptimize(dic.Entries.Count());
+  }
+  // Compared with the list the bundled dictionary is packed from.
+  AddStoreCounters(state, dic, HugePath());
+}
+
+BENCHMARK(BM_LoadPlainHuge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlainInsane)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPackedFullDic)->Unit(benchmark::kMillisecond);
+
+// ---- the floor: decoding every entry, nothing else ---------------------------
+
+// The cheapest walk the front coding allows: each entry decoded in place
+// against the word before it, with no range, length test or call per word.
+void BM_DecodeOnly(benchmark::State& state) {
+  TDic* dic = Bundled();
+  if (!dic) {
+    state.SkipWithError(("missing " + FullDicPath()).c_str());
+    return;
+  }
+  const TEntryList& entries = dic->Entries;
+  const std::size_t count = entries.Count();
+  std::vector<char> word(static_cast<std::size_t>(dic->MaxWordLength) + 16);
+  for (auto _ : state) {
+    std::size_t length = 0, total = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string_view e = entries[i];
+      if (e.empty()) {
+        length = 0;
+        continue;
+      }
+      std::size_t p = static_cast<std::uint8_t>(e[0]) & kPrefixMask;
+      if (p > length) p = length;
+      std::memcpy(word.data() + p, e.data() + 1, e.size() - 1);
+      length = p + e.size() - 1;
+      total += length;
+    }
+    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(word.data());
+  }
+  state.counters["words"] = static_cast<double>(count);
+}
+BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMicrosecond);
+
+// ---- pattern search ----------------------------------------------------------
+
+struct SearchCase {
+  const char* pattern;
+  const char* exclude;
+  bool allOptions;
+};
+
+void Search(benchmark::State& state, SearchCase c, bool anagrams) {
+  TDic* dic = Bundled();
+  if (!dic) {
+    state.SkipWithError(("missing " + FullDicPath()).c_str());
+    return;
+  }
+  TSearchAnagrams anagram(*dic, &ThePlatform());
+  TWordSearch search(*dic, ThePlatform(), anagrams ? &anagram : nullptr);
+  for (const char* x = c.exclude; *x; ++x) search.ExcludeSet.set(static_cast<unsigned char>(*x));
+  search.UseAbbrevs = search.UseForeign = search.UseCaps = c.allOptions;
+  std::vector<std::string> results;
+  for (auto _ : state) {
+    results.clear();
+    search.SearchDictionary(*dic, c.pattern, results);
+    benchmark::DoNotOptimize(results.data());
+  }
+  state.counters["found"] = static_cast<double>(results.size());
+}
+
+void BM_Search(benchmark::State& state, SearchCase c) { Search(state, c, false); }
+void BM_OneMissing(benchmark::State& state, SearchCase c) { Search(state, c, true); }
+
+BENCHMARK_CAPTURE(BM_Search, _a_o_n_, SearchCase{"_a_o_n_", "", false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, c?t, SearchCase{"c?t", "", false})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, *ing, SearchCase{"*ing", "", false})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, ca*, SearchCase{"ca*", "", false})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, *, SearchCase{"*", "", false})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, a*?b*c, SearchCase{"a*?b*c", "", false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, *ing exclude aeo, SearchCase{"*ing", "aeo", false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, * all options, SearchCase{"*", "", true})
+    ->Unit(benchmark::kMicrosecond);
+
+// Neither finds a word directly, so both go on to the 26 candidates.
+BENCHMARK_CAPTURE(BM_OneMissing, aenrst?, SearchCase{"aenrst?", "", false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OneMissing, spt?, SearchCase{"spt?", "", false})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lexoran
+
+BENCHMARK_MAIN();
