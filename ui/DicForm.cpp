@@ -1,0 +1,69 @@
+#include "DicForm.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace lexoran {
+
+QStringList ToQtNameFilters(const std::string& filter) {
+  const QStringList parts = QString::fromUtf8(filter).split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    const QString mask = parts[i + 1].trimmed();
+    // The description usually lists the mask already; Qt reads the mask
+    // from the parentheses, so they must hold Qt's spelling of it.
+    const QString listed = QStringLiteral("(") + mask + QStringLiteral(")");
+    if (description.endsWith(listed)) description.chop(listed.size());
+    QStringList masks;
+    for (const QString& m : mask.split(u';', Qt::SkipEmptyParts))
+      masks << (m.trimmed() == QStringLiteral("*.*") ? QStringLiteral("*") : m.trimmed());
+    filters << description.trimmed() + QStringLiteral(" (") + masks.join(u' ') +
+                   QStringLiteral(")");
+  }
+  return filters;
+}
+
+QString ToQtDefaultSuffix(const std::string& defaultExt) {
+  QString suffix = QString::fromUtf8(defaultExt);
+  if (suffix.startsWith(u'*')) suffix.remove(0, 1);
+  if (suffix.startsWith(u'.')) suffix.remove(0, 1);
+  return suffix;
+}
+
+TDicForm::TDicForm(QWidget* parent) : QWidget(parent), OpenDialog1(new QFileDialog) {
+  setObjectName(QStringLiteral("DicForm"));
+  OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  // AnyFile lets the user type the name of a file that does not exist; the
+  // load then reports it. Qt's own dialog, since a desktop's native open
+  // dialog may refuse such a name.
+  OpenDialog1->setFileMode(QFileDialog::AnyFile);
+  OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+  OpenDialog1->setWindowModality(Qt::ApplicationModal);
+}
+
+TDicForm::~TDicForm() = default;
+
+void TDicForm::Configure(const ChooserOptions& options) {
+  OpenDialog1->setWindowTitle(QString::fromUtf8(options.Title));
+  const QStringList filters = ToQtNameFilters(options.Filter);
+  OpenDialog1->setNameFilters(filters);
+  if (!filters.isEmpty()) OpenDialog1->selectNameFilter(filters.first());
+  OpenDialog1->setDefaultSuffix(ToQtDefaultSuffix(options.DefaultExt));
+  if (!options.InitialDir.empty())
+    OpenDialog1->setDirectory(QFile::decodeName(options.InitialDir.c_str()));
+  if (!fileName_.empty())
+    OpenDialog1->selectFile(QFileInfo(QFile::decodeName(fileName_.c_str())).fileName());
+}
+
+bool TDicForm::Execute(const ChooserOptions& options) {
+  Configure(options);
+  if (OpenDialog1->exec() != QDialog::Accepted) return false;
+  const QStringList chosen = OpenDialog1->selectedFiles();
+  if (chosen.isEmpty()) return false;
+  fileName_ = QFile::encodeName(chosen.first()).toStdString();
+  return true;
+}
+
+}  // namespace lexoran

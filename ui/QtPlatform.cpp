@@ -1,0 +1,85 @@
+#include "QtPlatform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "DicForm.h"
+
+namespace lexoran {
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+QString Title() {
+  return QString::fromUtf8(
+      ProgramTitle(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
+}
+
+}  // namespace
+
+std::string ProgramTitle(std::string_view programPath) {
+  std::string_view name = programPath;
+  if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  name = name.substr(0, name.find('.'));
+  std::string title(name);
+  // Program files here are lower-case by custom; the title keeps the
+  // capital a program name carries elsewhere.
+  for (std::size_t i = 0; i < title.size(); ++i) title[i] = i == 0 ? Upper(title[i]) : Lower(title[i]);
+  return title;
+}
+
+void QtPlatform::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, Title(), QString::fromUtf8(text), QMessageBox::NoButton,
+                  owner_);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+bool QtPlatform::Confirm(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QString::fromUtf8(text),
+                  QMessageBox::NoButton, owner_);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  // The escape button is also what closing the box presses.
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+bool QtPlatform::ExecuteChooser(const ChooserOptions& options) {
+  return chooser_ && chooser_->Execute(options);
+}
+
+std::string QtPlatform::ChooserFileName() const {
+  return chooser_ ? chooser_->FileName() : std::string();
+}
+
+void QtPlatform::SetBusy(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtPlatform::ReportError(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, Title(), QString::fromUtf8(text), QMessageBox::NoButton,
+                  owner_);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+}  // namespace lexoran

@@ -1,0 +1,44 @@
+#pragma once
+// The engine's dialogs shown with Qt: the message box, the question, the
+// dictionary chooser, the busy cursor and the error report.
+
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+#include "Platform.h"
+
+namespace lexoran {
+
+class TDicForm;
+
+/// The title of every box: the program file's name without its folder, cut
+/// at its first '.', first letter upper-case and the rest lower-case
+/// ("/opt/lexoran/lexoran2" gives "Lexoran2").
+std::string ProgramTitle(std::string_view programPath);
+
+class QtPlatform : public Platform {
+ public:
+  /// The window the boxes stay above; may be set after construction.
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+  /// The chooser's host; until set, the chooser counts as cancelled.
+  void SetChooserHost(TDicForm* host) { chooser_ = host; }
+
+  void ShowMessage(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  bool ExecuteChooser(const ChooserOptions& options) override;
+  std::string ChooserFileName() const override;
+  void SetBusy(bool busy) override;
+  void ReportError(const std::string& text) override;
+  /// The window answers these from its own widgets; here there is nothing
+  /// to read or show.
+  SearchInput ReadSearchInput() override { return {}; }
+  void ShowResults(const std::vector<std::string>&) override {}
+
+ private:
+  QPointer<QWidget> owner_;
+  TDicForm* chooser_ = nullptr;
+};
+
+}  // namespace lexoran

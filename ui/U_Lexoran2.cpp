@@ -1,0 +1,147 @@
+#include "U_Lexoran2.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QMetaObject>
+#include <QStyledItemDelegate>
+#include <QUrl>
+#include <QValidator>
+
+#include "ResultModel.h"
+#include "ui_U_Lexoran2.h"
+
+namespace lexoran {
+namespace {
+
+// The area under the menu bar of a 700 x 475 window with a sizeable frame
+// (4 px each side) and a 19 px caption: the frame is the window manager's,
+// so only the client area is ours to size.
+constexpr int kClientWidth = 692;
+constexpr int kClientHeight = 428;
+constexpr int kItemHeight = 16;
+
+class LowerCaseValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toLower();
+    return Acceptable;
+  }
+};
+
+class FixedHeightDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+  }
+};
+
+// Text boxes hand the engine UTF-8: a character outside ASCII becomes bytes
+// of 0x80 or more, which the pattern check refuses (Latin-1 would turn an
+// unmappable character into '?', a wildcard).
+std::string EngineText(const QString& text) { return text.toUtf8().toStdString(); }
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams,
+                                     Platform* dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      ui(std::make_unique<Ui::TWordCompleteForm>()),
+      dictionary_(dictionary),
+      dialogs_(*dialogs),
+      search_(dictionary, *this, &anagrams),
+      results_(new TResultModel(this)) {
+  ui->setupUi(this);
+  dictionary_.SetPlatform(this);
+  anagrams.SetPlatform(this);
+
+  ui->Edit1->setValidator(new LowerCaseValidator(ui->Edit1));
+  ui->ListBox1->setModel(results_);
+  ui->ListBox1->setItemDelegate(new FixedHeightDelegate(ui->ListBox1));
+  // The label's height follows its wrapped text; its width stays.
+  ui->Label1->ensurePolished();
+  ui->Label1->resize(ui->Label1->width(), ui->Label1->heightForWidth(ui->Label1->width()));
+  resize(kClientWidth, kClientHeight + ui->MainMenu1->sizeHint().height());
+  ui->Edit1->setFocus();
+
+  connect(ui->SolveBtn, &QPushButton::clicked, this, &TWordCompleteForm::SolveBtnClick);
+  connect(ui->LoadBtn, &QPushButton::clicked, this, &TWordCompleteForm::LoadBtnClick);
+  connect(ui->StaticText1, &TClickLabel::clicked, this, &TWordCompleteForm::StaticText1Click);
+  // The three Options items are checkable actions: a click flips the
+  // check mark, and the next search reads it.
+}
+
+TWordCompleteForm::~TWordCompleteForm() = default;
+
+void TWordCompleteForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Only the first activation loads: returning from a dialog or from
+  // another program activates the window again and must not.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+    activated_ = true;
+    // Queued, so that the chooser and the message boxes that loading may
+    // show run after the activation has been delivered, not inside it.
+    QMetaObject::invokeMethod(this, &TWordCompleteForm::FormActivate, Qt::QueuedConnection);
+  }
+}
+
+void TWordCompleteForm::FormActivate() {
+  RunEvent(*this, [this] {
+    dictionary_.LoadDefault();
+    ShowDictionaryName();
+  });
+}
+
+void TWordCompleteForm::SolveBtnClick() {
+  RunEvent(*this, [this] { search_.DoSearch(); });
+}
+
+void TWordCompleteForm::LoadBtnClick() {
+  RunEvent(*this, [this] {
+    ChooserOptions options{kChooserTitle, kChooserFilter, kChooserDefaultExt,
+                           FolderOf(dictionary_.FileName)};
+    if (!ExecuteChooser(options)) return;
+    dictionary_.Load(ChooserFileName());
+    ShowDictionaryName();
+  });
+}
+
+void TWordCompleteForm::StaticText1Click() {
+  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProjectUrl)));
+}
+
+void TWordCompleteForm::ShowDictionaryName() {
+  setWindowTitle(QStringLiteral("Lexoran - Current Dictionary:") +
+                 QString::fromUtf8(dictionary_.FileName));
+}
+
+void TWordCompleteForm::ShowMessage(const std::string& text) { dialogs_.ShowMessage(text); }
+bool TWordCompleteForm::Confirm(const std::string& text) { return dialogs_.Confirm(text); }
+bool TWordCompleteForm::ExecuteChooser(const ChooserOptions& options) {
+  return dialogs_.ExecuteChooser(options);
+}
+std::string TWordCompleteForm::ChooserFileName() const { return dialogs_.ChooserFileName(); }
+void TWordCompleteForm::SetBusy(bool busy) { dialogs_.SetBusy(busy); }
+void TWordCompleteForm::ReportError(const std::string& text) { dialogs_.ReportError(text); }
+
+SearchInput TWordCompleteForm::ReadSearchInput() {
+  SearchInput input;
+  input.Pattern = EngineText(ui->Edit1->text());
+  input.Exclude = EngineText(ui->ExcludeEdt->text());
+  input.UseAbbrevs = ui->Useabbrevs->isChecked();
+  input.UseForeign = ui->Useforeign->isChecked();
+  input.UseCaps = ui->Usecaps->isChecked();
+  return input;
+}
+
+void TWordCompleteForm::ShowResults(const std::vector<std::string>& items) {
+  results_->SetItems(items);
+}
+
+}  // namespace lexoran
