@@ -1,0 +1,404 @@
+// The real main window driven through its controls, its dialogs answered by
+// the scripted platform.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <memory>
+
+#include <sys/stat.h>
+
+#include "FakePlatform.h"
+#include "Search.h"
+#include "TestFiles.h"
+#include "U_Lexoran2.h"
+#include "USearchAnagrams.h"
+
+namespace lexoran {
+namespace {
+
+using testing::FakePlatform;
+using testing::FlaggedWord;
+using testing::TempDir;
+using Words = std::vector<std::string>;
+
+constexpr const char* kCaptionPrefix = "Lexoran - Current Dictionary:";
+
+// The scripted platform; with `modal` set, each message and chooser also
+// opens and closes a real modal dialog, so that the window loses and regains
+// the focus as it does with the real boxes.
+class WindowFake : public FakePlatform {
+ public:
+  void ShowMessage(const std::string& text) override {
+    FakePlatform::ShowMessage(text);
+    if (modal) RunModal();
+  }
+  bool ExecuteChooser(const ChooserOptions& options) override {
+    bool confirmed = FakePlatform::ExecuteChooser(options);
+    if (modal) RunModal();
+    return confirmed;
+  }
+  bool modal = false;
+
+ private:
+  static void RunModal() {
+    QDialog dialog;
+    QTimer::singleShot(20, &dialog, &QDialog::reject);
+    dialog.exec();
+  }
+};
+
+std::string PackedFile(const std::vector<FlaggedWord>& words) {
+  std::string file, prev;
+  for (const auto& w : words) {
+    file += PackEntry(prev, w.word, w.abbreviation, w.foreign, w.capitalized) + "\r\n";
+    prev = w.word;
+  }
+  return file;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  TWordCompleteForm& Form() {
+    if (!form_) form_ = std::make_unique<TWordCompleteForm>(dic, anagrams, &fake);
+    return *form_;
+  }
+  template <class T>
+  T* Control(const char* name) {
+    T* control = Form().findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  /// Shows the window and lets its first activation run to its end.
+  void Start() {
+    Form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    QCoreApplication::processEvents();
+  }
+  /// Another window takes the focus, then the main window gets it back.
+  void SwitchAwayAndBack() {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.close();
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    QCoreApplication::processEvents();
+  }
+
+  /// Types into the pattern and exclusion boxes, then clicks "Search".
+  Words Search(const QString& pattern, const QString& exclude = {}) {
+    auto* edit = Control<QLineEdit>("Edit1");
+    edit->clear();
+    // Test key events carry ASCII only; other text arrives as an input
+    // method would insert it.
+    bool ascii = std::all_of(pattern.begin(), pattern.end(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii) QTest::keyClicks(edit, pattern);
+    else edit->insert(pattern);
+    auto* exclusion = Control<QLineEdit>("ExcludeEdt");
+    exclusion->clear();
+    QTest::keyClicks(exclusion, exclude);
+    QTest::mouseClick(Control<QPushButton>("SolveBtn"), Qt::LeftButton);
+    return Results();
+  }
+  Words Results() {
+    QAbstractItemModel* model = Control<QListView>("ListBox1")->model();
+    Words items;
+    for (int row = 0; row < model->rowCount(); ++row)
+      items.push_back(model->index(row, 0).data().toString().toStdString());
+    return items;
+  }
+  std::string Caption() { return Form().windowTitle().toStdString(); }
+  void ClickMenuItem(const char* name) {
+    auto* menu = Control<QMenu>("Options1");
+    auto* item = Control<QAction>(name);
+    menu->popup(Form().mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QCoreApplication::processEvents();
+  }
+
+  TempDir app;
+  TDic dic{app.Path()};
+  TSearchAnagrams anagrams{dic, nullptr};
+  WindowFake fake;
+
+ private:
+  std::unique_ptr<TWordCompleteForm> form_;
+};
+
+TEST_F(WindowTest, ControlsCarryTheirTextsAndFonts) {
+  struct Row {
+    const char* name;
+    const char* text;  // nullptr: not checked
+    int pixels;
+    bool bold, underline;
+  };
+  const Row rows[] = {
+      {"Label1",
+       "Enter known letters, use '-',  '_',  '/', or '?' for single unknown letters. Use '*' "
+       "for multiple unknown letters.   Words with a single missing letter may optionally be "
+       "anagrammed  to find all possible words. ",
+       16, true, false},
+      {"Edit1", "_a_o_n_", 13, false, false},
+      {"SolveBtn", "Search", 16, true, false},
+      {"ListBox1", nullptr, 13, false, false},
+      {"LoadBtn", "Load new dictionary", 11, false, false},
+      {"Label2", "Exclude words with these letters in the missing letter positions", 16, false,
+       false},
+      {"ExcludeEdt", "", 16, false, false},
+      {"StaticText1", nullptr, 16, true, true},
+  };
+  EXPECT_EQ(Caption(), "Word Completion");
+  Form().ensurePolished();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QWidget* control = Control<QWidget>(row.name);
+    control->ensurePolished();
+    if (row.text) {
+      EXPECT_EQ(control->property("text").toString().toStdString(), row.text);
+    }
+    EXPECT_EQ(control->font().pixelSize(), row.pixels);
+    EXPECT_EQ(control->font().bold(), row.bold);
+    EXPECT_EQ(control->font().underline(), row.underline);
+  }
+  EXPECT_EQ(Control<QMenu>("Options1")->title(), "Options");
+  const std::pair<const char*, const char*> items[] = {{"Useabbrevs", "Include abbreviations"},
+                                                       {"Useforeign", "Include foreign words"},
+                                                       {"Usecaps", "Include capialized words"}};
+  for (auto [name, text] : items) {
+    EXPECT_EQ(Control<QAction>(name)->text().toStdString(), text);
+    EXPECT_TRUE(Control<QAction>(name)->isCheckable());
+    EXPECT_FALSE(Control<QAction>(name)->isChecked());
+  }
+}
+
+TEST_F(WindowTest, FocusStartsInThePatternBoxAndTabFollowsTheOrder) {
+  app.Write("Full.Dic", "cat\n");
+  Start();
+  Words visited;
+  for (int i = 0; i < 6; ++i) {
+    visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(visited, (Words{"Edit1", "SolveBtn", "ListBox1", "LoadBtn", "ExcludeEdt", "Edit1"}));
+}
+
+TEST_F(WindowTest, FirstActivationLoadsTheDefaultOnce) {
+  const std::string path = app.Write("Full.Dic", "cat dog\n");
+  fake.modal = true;
+  Start();
+  EXPECT_EQ(Caption(), kCaptionPrefix + path);
+  // A reload from here on would show the new contents.
+  app.Write("Full.Dic", "zebra\n");
+  Search("c4t");  // a real modal box opens and closes
+  ASSERT_EQ(fake.messages.size(), 1u);
+  SwitchAwayAndBack();
+  EXPECT_EQ(Search("*"), (Words{"cat", "dog"}));
+  EXPECT_TRUE(fake.choosers.empty());
+}
+
+TEST_F(WindowTest, MissingDefaultAsksOnceAndLeavesAnEmptyName) {
+  // The chooser and the message open real modal dialogs inside the first
+  // activation; returning from them must not load again.
+  fake.modal = true;
+  Start();
+  SwitchAwayAndBack();
+  ASSERT_EQ(fake.choosers.size(), 1u);
+  EXPECT_EQ(fake.choosers[0].InitialDir, app.Path());
+  EXPECT_EQ(fake.messages, Words{"Dictionary file " + app.Path() + "Full.Dic not found"});
+  EXPECT_EQ(Caption(), kCaptionPrefix);
+  // Nothing loaded: no anagram question either.
+  EXPECT_EQ(Search("ca?"), Words{kNoWordsFound});
+  EXPECT_TRUE(fake.questions.empty());
+}
+
+TEST_F(WindowTest, LoadNewDictionaryCancelPickAndMissingFile) {
+  const std::string first = app.Write("Full.Dic", "cat dog\n");
+  Start();
+  auto* load = Control<QPushButton>("LoadBtn");
+
+  fake.chooserAnswers.push_back({false, ""});
+  QTest::mouseClick(load, Qt::LeftButton);
+  ASSERT_EQ(fake.choosers.size(), 1u);
+  EXPECT_EQ(fake.choosers[0].Title, kChooserTitle);
+  EXPECT_EQ(fake.choosers[0].Filter, kChooserFilter);
+  EXPECT_EQ(fake.choosers[0].DefaultExt, kChooserDefaultExt);
+  EXPECT_EQ(fake.choosers[0].InitialDir, app.Path());
+  EXPECT_EQ(Caption(), kCaptionPrefix + first);
+  EXPECT_EQ(Search("c?t"), Words{"cat"});
+
+  const std::string other = app.Write("other.txt", "cut hat\n");
+  fake.chooserAnswers.push_back({true, other});
+  QTest::mouseClick(load, Qt::LeftButton);
+  EXPECT_EQ(Caption(), kCaptionPrefix + other);
+  EXPECT_EQ(Search("c?t"), Words{"cut"});
+
+  const std::string missing = app.Path() + "missing.dic";
+  fake.chooserAnswers.push_back({true, missing});
+  QTest::mouseClick(load, Qt::LeftButton);
+  EXPECT_EQ(fake.messages, Words{"Dictionary file " + missing + " not found"});
+  EXPECT_EQ(Caption(), kCaptionPrefix + other);
+  // The emptied store still counts as loaded: the question comes (answered
+  // No), then "No words found".
+  EXPECT_EQ(Search("c?t"), Words{kNoWordsFound});
+  EXPECT_EQ(fake.questions, Words{kAnagramQuestion});
+}
+
+TEST_F(WindowTest, UnreadableDefaultIsReportedAndKeepsTheDesignCaption) {
+  const std::string folder = app.Path() + "words";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  app.Write("Dic.ini", "[Files]\nDefault Dictionary=" + folder + "\n");
+  Start();
+  EXPECT_EQ(fake.errors, Words{"Cannot open file \"" + folder + "\". Is a directory."});
+  EXPECT_EQ(Caption(), "Word Completion");
+  // The program carries on.
+  EXPECT_EQ(Search("cat"), Words{kNoWordsFound});
+}
+
+TEST_F(WindowTest, UnreadableNewDictionaryIsReportedAndKeepsTheCaption) {
+  const std::string first = app.Write("Full.Dic", "cat\n");
+  Start();
+  const std::string folder = app.Path() + "words";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  fake.chooserAnswers.push_back({true, folder});
+  QTest::mouseClick(Control<QPushButton>("LoadBtn"), Qt::LeftButton);
+  EXPECT_EQ(fake.errors, Words{"Cannot open file \"" + folder + "\". Is a directory."});
+  EXPECT_EQ(Caption(), kCaptionPrefix + first);
+  EXPECT_EQ(fake.busyDepth, 0);
+}
+
+TEST_F(WindowTest, SearchReadsTheBoxesAndFillsTheList) {
+  app.Write("Full.Dic", "cat cut cot act lagoons maroons cartoon\n");
+  Start();
+  struct Row {
+    const char* pattern;
+    const char* exclude;
+    Words expected;
+  } rows[] = {
+      {"_a_o_n_", "", {"lagoons", "maroons"}},
+      {"  C-T ", "", {"cat", "cot", "cut"}},
+      {"c t", "a", {"cot", "cut"}},
+      {"x*", "", {kNoWordsFound}},
+      {"   ", "", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.pattern);
+    EXPECT_EQ(Search(QString::fromLatin1(row.pattern), QString::fromLatin1(row.exclude)),
+              row.expected);
+  }
+  EXPECT_TRUE(fake.messages.empty());
+  // Typed capitals arrive in lower case.
+  EXPECT_EQ(Control<QLineEdit>("Edit1")->text(), "   ");
+  QTest::keyClicks(Control<QLineEdit>("Edit1"), "C-T");
+  EXPECT_EQ(Control<QLineEdit>("Edit1")->text(), "   c-t");
+}
+
+TEST_F(WindowTest, CharactersOutsideAsciiAreRefusedNotWildcards) {
+  app.Write("Full.Dic", "cat\n");
+  Start();
+  // A character with no single-byte form must not turn into a '?'.
+  EXPECT_EQ(Search(QStringLiteral("c\u0436t")), Words{});
+  EXPECT_EQ(Search(QStringLiteral("c\u00e4t")), Words{});
+  EXPECT_EQ(fake.messages, Words(2, kInvalidPatternMessage));
+}
+
+TEST_F(WindowTest, EnterAndEscInTheTextBoxesStartNoSearch) {
+  app.Write("Full.Dic", "cat\n");
+  Start();
+  auto* edit = Control<QLineEdit>("Edit1");
+  edit->setText("*");
+  for (const char* name : {"Edit1", "ExcludeEdt"}) {
+    auto* box = Control<QLineEdit>(name);
+    box->setFocus();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(box, key);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Results(), Words{});
+  EXPECT_TRUE(Form().isVisible());
+  EXPECT_EQ(Search("*"), Words{"cat"});
+}
+
+TEST_F(WindowTest, MenuItemsToggleAndSelectTheFlaggedWords) {
+  app.Write("Full.Dic", PackedFile({{"cat"},
+                                    {"nato", true, false, false},
+                                    {"paris", false, false, true},
+                                    {"roma", false, true, false}}));
+  Start();
+  struct Row {
+    const char* item;
+    Words expected;  // pattern '*' with only this item checked
+  } rows[] = {
+      {"Useabbrevs", {"cat", "nato"}},
+      {"Useforeign", {"cat", "roma"}},
+      {"Usecaps", {"cat", "Paris"}},
+  };
+  EXPECT_EQ(Search("*"), Words{"cat"});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.item);
+    ClickMenuItem(row.item);
+    EXPECT_TRUE(Control<QAction>(row.item)->isChecked());
+    EXPECT_EQ(Search("*"), row.expected);
+    ClickMenuItem(row.item);
+    EXPECT_FALSE(Control<QAction>(row.item)->isChecked());
+    EXPECT_EQ(Search("*"), Words{"cat"});
+  }
+}
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(WindowTest, FooterOpensTheProjectPage) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+  app.Write("Full.Dic", "cat\n");
+  Start();
+  QTest::mouseClick(Control<QLabel>("StaticText1"), Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QString::fromLatin1(kProjectUrl))});
+}
+
+TEST_F(WindowTest, OnlyTheFooterFollowsAResize) {
+  app.Write("Full.Dic", "cat\n");
+  Start();
+  const char* fixed[] = {"Label1", "Edit1", "SolveBtn", "ListBox1", "LoadBtn", "Label2",
+                         "ExcludeEdt"};
+  std::vector<QRect> before;
+  for (const char* name : fixed) before.push_back(Control<QWidget>(name)->geometry());
+  auto* footer = Control<QLabel>("StaticText1");
+  for (QSize size : {QSize(900, 640), QSize(500, 420)}) {
+    Form().resize(size);
+    QCoreApplication::processEvents();
+    QWidget* client = Form().centralWidget();
+    EXPECT_EQ(footer->geometry(), QRect(0, client->height() - 24, client->width(), 24));
+    for (std::size_t i = 0; i < std::size(fixed); ++i)
+      EXPECT_EQ(Control<QWidget>(fixed[i])->geometry(), before[i]) << fixed[i];
+  }
+}
+
+}  // namespace
+}  // namespace lexoran
+
+#include "window_test.moc"
