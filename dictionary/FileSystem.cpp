@@ -101,8 +101,12 @@ std::string ReadWholeFile(FileSystem& files, const std::string& path, std::size_
   auto in = files.OpenRead(path);
   std::string data;
   char buffer[1 << 16];
-  while (std::size_t n = in->Read(buffer, sizeof buffer)) {
-    if (data.size() < limit) data.append(buffer, std::min(n, limit - data.size()));
+  // Stops at the limit: a huge file is not read to its end only to be
+  // refused.
+  while (data.size() < limit) {
+    std::size_t n = in->Read(buffer, sizeof buffer);
+    if (n == 0) break;
+    data.append(buffer, std::min(n, limit - data.size()));
   }
   return data;
 }

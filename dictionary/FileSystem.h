@@ -33,7 +33,7 @@ class FileSystem {
 /// The process's real file system.
 FileSystem& RealFileSystem();
 
-/// Reads a whole file; throws PlatformError. `limit` caps the bytes kept.
+/// Reads a whole file, or its first `limit` bytes; throws PlatformError.
 std::string ReadWholeFile(FileSystem& files, const std::string& path,
                           std::size_t limit = static_cast<std::size_t>(-1));
 

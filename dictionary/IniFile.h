@@ -1,6 +1,7 @@
 #pragma once
-// The settings file: INI text read and written through a maintained parser
-// so that a write keeps every other section, key and comment of the file.
+// The settings file: INI text, read as a classic profile reader reads it and
+// written by editing the one line concerned, so that a write keeps every
+// other byte of the file (sections, keys, comments, lines of no known form).
 
 #include <string>
 
@@ -12,15 +13,20 @@ class TIniFile {
  public:
   TIniFile(std::string path, FileSystem& files) : path_(std::move(path)), files_(files) {}
 
-  /// The value of `key` in `section` (both without regard to case), or
-  /// `fallback` when the file, the section or the key is missing or the file
-  /// cannot be read.
+  /// The value of `key` in `section` (both without regard to case; the
+  /// first such key line of the file when there are several), trimmed of
+  /// blanks and of one pair of enclosing double quotes. `fallback` when the
+  /// file, the section or the key is missing, the file cannot be read or is
+  /// over 16 MiB, or the value holds a byte 0.
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& fallback) const;
 
-  /// Sets `key` in `section`, creating the file when missing, and replaces the
-  /// file atomically. Throws PlatformError when the file cannot be read back
-  /// (so its contents are never lost) or cannot be written.
+  /// Sets `key` in `section`: rewrites the line ReadString would read, else
+  /// adds the key at the end of the section's first occurrence, else adds
+  /// the section at the end; creates the file when missing and replaces it
+  /// atomically. Throws PlatformError, leaving the file as it was, when it
+  /// cannot be read back (so its contents are never lost), is over 16 MiB,
+  /// cannot be written, or when `value` holds a line end or a byte 0.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
   const std::string& Path() const { return path_; }

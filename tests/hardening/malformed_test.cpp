@@ -95,7 +95,7 @@ class ScriptedFiles : public FileSystem {
   }
 };
 
-std::string Bytes(const char* text, std::size_t size) { return std::string(text, size); }
+using namespace std::string_literals;
 
 TEST(MalformedDictionary, EachLoadsOrFailsAndListsWhatTheRowSays) {
   const std::string oneMbLetters(1 << 20, 'q');
@@ -132,9 +132,9 @@ TEST(MalformedDictionary, EachLoadsOrFailsAndListsWhatTheRowSays) {
       {"one letter split in two", "\x80" "ant\r\n\x80" "bee\r\n\x80" "ape\r\n",
        "all: ant bee ape | a: ant | b: bee ape"},
       {"empty lines", "\x80" "ant\r\n\r\n\r\n\n\n\r\r\x80" "bee", "all: ant bee | a: ant | b: bee"},
-      {"nul mid-file, packed", Bytes("\x80" "ant\r\n\x80" "b\0ee\r\n\x80" "cow\r\n", 17),
+      {"nul mid-file, packed", "\x80" "ant\r\n\x80" "b\0ee\r\n\x80" "cow\r\n"s,
        "all: ant b | a: ant | b: b"},
-      {"nul mid-file, plain", Bytes("ant b\0ee cow", 12),
+      {"nul mid-file, plain", "ant b\0ee cow"s,
        "all: ant b cow ee | a: ant | b: b | c: cow | e: ee"},
       {"lone cr line ends, packed", "\x80" "ant\r\x80" "bee\r\x83" "s\r",
        "all: ant bee bees | a: ant | b: bee bees"},

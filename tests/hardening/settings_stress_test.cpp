@@ -1,0 +1,293 @@
+// The settings file under stress: binary, huge, oddly formed, and writes
+// that fail part way. Reads fall back to the default path when the file
+// says nothing usable; a write changes one line and nothing else, or
+// nothing at all.
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "FakePlatform.h"
+#include "IniFile.h"
+#include "TestFiles.h"
+#include "UDict.h"
+
+namespace lexoran {
+namespace {
+
+using testing::FakePlatform;
+using testing::TempDir;
+using Strings = std::vector<std::string>;
+
+constexpr const char* kKey = "Default Dictionary";
+
+using namespace std::string_literals;
+
+Strings Listing(const std::string& dir) {
+  Strings names;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* e = ::readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    ::closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// 17 MiB of harmless lines, with the key at the very start.
+std::string HugeIni() {
+  std::string text = "[Files]\nDefault Dictionary=/huge.dic\n";
+  text.reserve(17u << 20);
+  while (text.size() < (17u << 20)) text += "; padding padding padding padding padding\n";
+  return text;
+}
+
+TEST(SettingsStress, ReadFallsBackWhereTheFileSaysNothingUsable) {
+  TempDir dir;
+  const std::string fallback = dir.Path() + "Full.Dic";
+  struct Case {
+    const char* name;
+    std::string ini;
+    std::string expected;
+  } cases[] = {
+      {"binary", "\xff\xfe\0\x01\x80garbage\x1a\xff"s, fallback},
+      {"binary around the key", "\xff\0\x01\n[Files]\r\nDefault Dictionary=/x.dic\r\n\0\xff"s,
+       "/x.dic"},
+      {"only 0xff bytes", std::string(4096, '\xff'), fallback},
+      {"huge", HugeIni(), fallback},
+      {"no section", "[Window]\nDefault Dictionary=/w.dic\n", fallback},
+      {"key before any section", "Default Dictionary=/g.dic\n[Files]\nOther=1\n", fallback},
+      {"section name without its bracket", "[Files\nDefault Dictionary=/b.dic\n", fallback},
+      {"commented out", "[Files]\n;Default Dictionary=/c.dic\n# Default Dictionary=/d.dic\n",
+       fallback},
+      // A classic profile reader returns the first: the file is scanned from
+      // the top and the scan stops at the first match.
+      {"duplicate keys", "[Files]\nDefault Dictionary=/first.dic\nDefault Dictionary=/second.dic\n",
+       "/first.dic"},
+      {"duplicate sections", "[Files]\nOther=1\n[X]\n[files]\nDefault Dictionary=/later.dic\n"
+       "[FILES]\nDefault Dictionary=/last.dic\n", "/later.dic"},
+      {"key in another case", "[fILES]\ndEFAULT dICTIONARY=/case.dic\n", "/case.dic"},
+      {"blanks around everything", "  [ Files ]  \r\n\t Default Dictionary \t=  /sp.dic \t\r\n",
+       "/sp.dic"},
+      {"quoted", "[Files]\nDefault Dictionary=\"  /q.dic \"\n", "  /q.dic "},
+      {"lone cr line ends", "[Files]\rOther=1\rDefault Dictionary=/cr.dic\r", "/cr.dic"},
+      {"byte order mark", "\xEF\xBB\xBF[Files]\nDefault Dictionary=/bom.dic\n", "/bom.dic"},
+      {"byte 0 in the value", "[Files]\nDefault Dictionary=/a\0b.dic\n"s, fallback},
+      {"empty value", "[Files]\nDefault Dictionary=\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("Dic.ini", c.ini);
+    TDic dic(dir.Path());
+    EXPECT_EQ(dic.FindDefaultFileName(), c.expected);
+  }
+}
+
+TEST(SettingsStress, WriteChangesOneLineAndKeepsEveryOtherByte) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string before;  // "(none)": no file
+    std::string value;
+    std::string after;
+  } cases[] = {
+      {"no file", "(none)", "/new.dic", "[Files]\nDefault Dictionary=/new.dic\n"},
+      {"empty file", "", "/new.dic", "[Files]\nDefault Dictionary=/new.dic\n"},
+      {"key replaced in place",
+       "; settings\r\n[Window]\r\nLeft=10\r\n\r\n[Files]\r\n  Default Dictionary = /old.dic\r\n"
+       "Recent=/a.dic\r\nno equals sign here\r\n",
+       "/new.dic",
+       "; settings\r\n[Window]\r\nLeft=10\r\n\r\n[Files]\r\n  Default Dictionary=/new.dic\r\n"
+       "Recent=/a.dic\r\nno equals sign here\r\n"},
+      {"duplicate keys: the first is written, the second kept",
+       "[Files]\nDefault Dictionary=/first.dic\nDefault Dictionary=/second.dic\n", "/new.dic",
+       "[Files]\nDefault Dictionary=/new.dic\nDefault Dictionary=/second.dic\n"},
+      {"key in another case keeps its spelling", "[FILES]\ndefault dictionary=/old.dic",
+       "/new.dic", "[FILES]\ndefault dictionary=/new.dic"},
+      {"key missing: added at the end of the first section",
+       "[Files]\nOther=1\n\n[X]\ny=2\n[Files]\nz=3\n", "/new.dic",
+       "[Files]\nOther=1\nDefault Dictionary=/new.dic\n\n[X]\ny=2\n[Files]\nz=3\n"},
+      {"section last, without a final line end", "[X]\r\ny=2\r\n[Files]\r\nOther=1", "/new.dic",
+       "[X]\r\ny=2\r\n[Files]\r\nOther=1\r\nDefault Dictionary=/new.dic\r\n"},
+      {"section missing", "[X]\ny=2", "/new.dic", "[X]\ny=2\n[Files]\nDefault Dictionary=/new.dic\n"},
+      {"binary bytes kept", "\xff\0\x01junk\n[Files]\nDefault Dictionary=/old.dic\n\0tail\xff"s,
+       "/new.dic", "\xff\0\x01junk\n[Files]\nDefault Dictionary=/new.dic\n\0tail\xff"s},
+      {"blanks at the ends of the value are quoted", "[Files]\nDefault Dictionary=/old.dic\n",
+       " /sp.dic ", "[Files]\nDefault Dictionary=\" /sp.dic \"\n"},
+      {"a quote at the end of the value is quoted", "", "/odd\"",
+       "[Files]\nDefault Dictionary=\"/odd\"\"\n"},
+      {"byte order mark kept", "\xEF\xBB\xBF[Files]\nDefault Dictionary=/old.dic\n", "/new.dic",
+       "\xEF\xBB\xBF[Files]\nDefault Dictionary=/new.dic\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Path() + "Dic.ini";
+    ::unlink(path.c_str());
+    if (c.before != "(none)") dir.Write("Dic.ini", c.before);
+    TIniFile ini(path, RealFileSystem());
+    ini.WriteString("Files", kKey, c.value);
+    EXPECT_EQ(dir.Read("Dic.ini"), c.after);
+    EXPECT_EQ(ini.ReadString("Files", kKey, "(fallback)"), c.value);
+    EXPECT_EQ(Listing(dir.Path()), Strings{"Dic.ini"});
+  }
+}
+
+TEST(SettingsStress, RefusedWritesLeaveTheFileAsItWas) {
+  TempDir dir;
+  const std::string path = dir.Path() + "Dic.ini";
+  const std::string huge = HugeIni();
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string value;
+    std::string error;
+  } cases[] = {
+      {"huge file", huge, "/new.dic", "Settings file \"" + path + "\" is too large to update"},
+      {"line end in the value", "[Files]\nDefault Dictionary=/old.dic\n", "/a\n[Evil]\nx=1",
+       "Cannot write \"/a\n[Evil]\nx=1\" to settings file \"" + path + "\""},
+      {"lone cr in the value", "[Files]\nDefault Dictionary=/old.dic\n", "/a\rb",
+       "Cannot write \"/a\rb\" to settings file \"" + path + "\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("Dic.ini", c.before);
+    TIniFile ini(path, RealFileSystem());
+    try {
+      ini.WriteString("Files", kKey, c.value);
+      ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(e.what(), c.error);
+    }
+    EXPECT_TRUE(dir.Read("Dic.ini") == c.before);
+    EXPECT_EQ(Listing(dir.Path()), Strings{"Dic.ini"});
+  }
+}
+
+// The real file system's replacement, made to fail where it can fail: the
+// temporary file cannot be created, cannot be filled, or cannot be renamed
+// over the target. Each time the old file stays and no temporary is left.
+TEST(SettingsStress, FailedReplacementLeavesTheOldFileAndNoTemporary) {
+  TempDir dir;
+  const std::string old = "[Files]\nDefault Dictionary=/old.dic\n";
+  const std::string big(64 * 1024, 'x');
+
+  {
+    SCOPED_TRACE("disk full part way through the temporary file");
+    std::string path = dir.Write("Dic.ini", old);
+    // A file size limit fails the write as a full disk would.
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    try {
+      RealFileSystem().WriteFileAtomically(path, big);
+    } catch (const PlatformError& e) {
+      error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(error, "Cannot write file \"" + path + "\". File too large");
+    EXPECT_EQ(dir.Read("Dic.ini"), old);
+    EXPECT_EQ(Listing(dir.Path()), Strings{"Dic.ini"});
+  }
+  {
+    SCOPED_TRACE("rename over a folder");
+    std::string target = dir.Path() + "Busy.ini";
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    dir.Write("Busy.ini/keep", "x");
+    try {
+      RealFileSystem().WriteFileAtomically(target, big);
+      ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + target + "\". Is a directory");
+    }
+    EXPECT_EQ(Listing(dir.Path()), (Strings{"Busy.ini", "Dic.ini"}));
+    EXPECT_EQ(dir.Read("Busy.ini/keep"), "x");
+  }
+}
+
+TEST(SettingsStress, ReadOnlyFolderLeavesTheOldFile) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "running as root: folder permissions do not stop writes "
+                    "(LoadDefaultStopsWhenTheSettingsCannotBeReplaced simulates it)";
+  TempDir dir;
+  const std::string old = "[Files]\nDefault Dictionary=/old.dic\n";
+  std::string sub = dir.Path() + "ro/";
+  ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+  dir.Write("ro/Dic.ini", old);
+  ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
+  TIniFile ini(sub + "Dic.ini", RealFileSystem());
+  try {
+    ini.WriteString("Files", kKey, "/new.dic");
+    ADD_FAILURE() << "no error";
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + sub + "Dic.ini\". Permission denied");
+  }
+  EXPECT_EQ(dir.Read("ro/Dic.ini"), old);
+  EXPECT_EQ(Listing(sub), Strings{"Dic.ini"});
+}
+
+// Stands for a folder the settings cannot be written to, whoever runs the
+// test: the replacement fails before or after the temporary file is written.
+class UnwritableFiles : public FileSystem {
+ public:
+  enum class Fail { Create, BeforeRename };
+  explicit UnwritableFiles(Fail fail) : fail_(fail) {}
+  bool FileExists(const std::string& path) override { return RealFileSystem().FileExists(path); }
+  std::unique_ptr<ByteReader> OpenRead(const std::string& path) override {
+    return RealFileSystem().OpenRead(path);
+  }
+  void WriteFileAtomically(const std::string& path, const std::string& contents) override {
+    if (fail_ == Fail::Create)
+      throw PlatformError("Cannot create file \"" + path + "\". Permission denied");
+    // The temporary file is complete when the crash comes.
+    std::ofstream(path + ".tmp", std::ios::binary) << contents;
+    tmpWritten = contents;
+    throw PlatformError("Cannot create file \"" + path + "\". Input/output error");
+  }
+  std::string tmpWritten;
+
+ private:
+  Fail fail_;
+};
+
+TEST(SettingsStress, LoadDefaultStopsWhenTheSettingsCannotBeReplaced) {
+  const std::string old = "; mine\n[Files]\nDefault Dictionary=/gone.dic\n[Window]\nLeft=1\n";
+  for (auto fail : {UnwritableFiles::Fail::Create, UnwritableFiles::Fail::BeforeRename}) {
+    const bool create = fail == UnwritableFiles::Fail::Create;
+    SCOPED_TRACE(create ? "read-only folder" : "crash between writing and renaming");
+    TempDir dir;
+    dir.Write("Dic.ini", old);
+    std::string chosen = dir.Write("mine.dic", "\x80" "ant\r\n");
+    UnwritableFiles files(fail);
+    FakePlatform platform;
+    platform.chooserAnswers.push_back({true, chosen});
+    TDic dic(dir.Path(), &platform, &files);
+    EXPECT_FALSE(RunEvent(platform, [&] { dic.LoadDefault(); }));
+    const std::string ini = dir.Path() + "Dic.ini";
+    EXPECT_EQ(platform.errors,
+              Strings{"Cannot create file \"" + ini + "\". " +
+                      (create ? "Permission denied." : "Input/output error.")});
+    EXPECT_EQ(dic.DefaultFileName, chosen);
+    EXPECT_FALSE(dic.Loaded);
+    EXPECT_EQ(dir.Read("Dic.ini"), old);
+    EXPECT_EQ(dic.FindDefaultFileName(), "/gone.dic");
+    if (!create) {
+      // What would have replaced it was whole: the old file with one line changed.
+      EXPECT_EQ(files.tmpWritten,
+                "; mine\n[Files]\nDefault Dictionary=" + chosen + "\n[Window]\nLeft=1\n");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lexoran
