@@ -125,21 +125,25 @@ void BM_DecodeOnly(benchmark::State& state) {
     state.SkipWithError(("missing " + FullDicPath()).c_str());
     return;
   }
-  const TEntryList& entries = dic->Entries;
-  const std::size_t count = entries.Count();
-  std::vector<char> word(static_cast<std::size_t>(dic->MaxWordLength) + 16);
+  const std::size_t count = dic->Entries.Count();
+  const char* bytes = dic->Entries.Data();
+  const std::uint32_t* offsets = dic->Entries.Offsets();
+  std::vector<char> word(static_cast<std::size_t>(dic->MaxWordLength) + TEntryList::kPad);
   for (auto _ : state) {
     std::size_t length = 0, total = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      std::string_view e = entries[i];
-      if (e.empty()) {
+      const std::size_t size = offsets[i + 1] - offsets[i];
+      if (size == 0) {
         length = 0;
         continue;
       }
+      const char* e = bytes + offsets[i];
       std::size_t p = static_cast<std::uint8_t>(e[0]) & kPrefixMask;
       if (p > length) p = length;
-      std::memcpy(word.data() + p, e.data() + 1, e.size() - 1);
-      length = p + e.size() - 1;
+      // The same copy as the store's own decoder: 16 bytes, then the rest.
+      std::memcpy(word.data() + p, e + 1, 16);
+      if (size - 1 > 16) std::memcpy(word.data() + p, e + 1, size - 1);
+      length = p + size - 1;
       total += length;
     }
     benchmark::DoNotOptimize(total);
@@ -148,6 +152,30 @@ void BM_DecodeOnly(benchmark::State& state) {
   state.counters["words"] = static_cast<double>(count);
 }
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMicrosecond);
+
+// The same walk through the store's interface: StartRange and NextWord over
+// everything (range 0 = every length), or over the words of one length.
+void BM_Enumerate(benchmark::State& state) {
+  TDic* dic = Bundled();
+  if (!dic) {
+    state.SkipWithError(("missing " + FullDicPath()).c_str());
+    return;
+  }
+  const auto length = static_cast<std::uint32_t>(state.range(0));
+  const std::uint32_t maxLength =
+      length ? length : static_cast<std::uint32_t>(dic->MaxWordLength);
+  std::size_t words = 0;
+  for (auto _ : state) {
+    dic->StartRange('a', length, 'z', maxLength);
+    std::string_view word;
+    bool a, f, c;
+    words = 0;
+    while (dic->NextWord(word, a, f, c)) ++words;
+    benchmark::DoNotOptimize(words);
+  }
+  state.counters["words"] = static_cast<double>(words);
+}
+BENCHMARK(BM_Enumerate)->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 // ---- pattern search ----------------------------------------------------------
 

@@ -12,6 +12,7 @@ namespace lexoran {
 
 namespace {
 constexpr std::size_t kBlock = 1 << 20;
+constexpr std::size_t kPackedBlock = 1 << 16;
 constexpr char kCtrlZ = 26;
 }  // namespace
 
@@ -33,28 +34,13 @@ std::string NextLineWord(std::string_view line, std::size_t& position) {
 }
 
 void TDic::LoadPacked(ByteReader& in) {
-  std::vector<char> block(kBlock);
-  std::size_t lineLength = 0;
+  // Blocks go straight into the entry list, which drops the line ends as it
+  // appends: no copy of the whole file is held beside the entries.
+  std::vector<char> block(kPackedBlock);
   while (std::size_t n = in.Read(block.data(), block.size())) {
-    const char* p = block.data();
-    const char* end = p + n;
-    while (p < end) {
-      const char* stop = p;
-      while (stop < end && *stop != '\r' && *stop != '\n' && *stop != '\0') ++stop;
-      if (stop > p) {
-        Entries.AppendToEntry({p, static_cast<std::size_t>(stop - p)});
-        lineLength += static_cast<std::size_t>(stop - p);
-      }
-      if (stop == end) break;
-      // A line end closes the entry; empty lines (CR LF counts as one end)
-      // add nothing.
-      if (lineLength) Entries.EndEntry();
-      lineLength = 0;
-      if (*stop == '\0') return;
-      p = stop + 1;
-    }
+    if (!Entries.AppendLines(block.data(), n)) break;
   }
-  if (lineLength) Entries.EndEntry();
+  Entries.FinishLines();
 }
 
 void TDic::LoadPlain(ByteReader& in) {

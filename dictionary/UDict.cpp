@@ -2,8 +2,16 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
+#include <utility>
 
 namespace lexoran {
 
@@ -46,10 +54,65 @@ void UnpackEntry(std::string_view prev, std::string_view entry, std::string& wor
 
 // ---- TEntryList -----------------------------------------------------------
 
-void TEntryList::CheckRoom(std::size_t more) const {
-  if (bytes_.size() + more > std::numeric_limits<std::uint32_t>::max() ||
-      offsets_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1))
+// The buffers are malloc'ed rather than vectors: realloc grows and shrinks a
+// large block by remapping pages, without copying it or holding two copies,
+// and untouched capacity costs no memory.
+namespace {
+void* Reallocate(void* block, std::size_t bytes) {
+  void* grown = std::realloc(block, bytes ? bytes : 1);
+  if (!grown) throw std::bad_alloc();
+  return grown;
+}
+}  // namespace
+
+TEntryList::TEntryList() {
+  bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
+  std::memset(bytes_, 0, kPad);
+  offsets_ = static_cast<std::uint32_t*>(Reallocate(nullptr, sizeof(std::uint32_t)));
+  offsets_[0] = 0;
+  offsetsCap_ = 1;
+}
+
+TEntryList::~TEntryList() {
+  std::free(bytes_);
+  std::free(offsets_);
+}
+
+TEntryList::TEntryList(TEntryList&& other) noexcept : TEntryList() { *this = std::move(other); }
+
+TEntryList& TEntryList::operator=(TEntryList&& other) noexcept {
+  std::swap(bytes_, other.bytes_);
+  std::swap(offsets_, other.offsets_);
+  std::swap(bytesUsed_, other.bytesUsed_);
+  std::swap(bytesCap_, other.bytesCap_);
+  std::swap(offsetsCap_, other.offsetsCap_);
+  std::swap(count_, other.count_);
+  return *this;
+}
+
+void TEntryList::CheckRoom(std::size_t moreBytes, std::size_t moreEntries) const {
+  if (bytesUsed_ + moreBytes > std::numeric_limits<std::uint32_t>::max() ||
+      count_ + moreEntries > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1))
     throw PlatformError("Dictionary too large");
+}
+
+void TEntryList::GrowBytes(std::size_t needed) {
+  if (needed <= bytesCap_) return;
+  std::size_t cap = std::max({needed, bytesCap_ * 2, std::size_t{256}});
+  bytes_ = static_cast<char*>(Reallocate(bytes_, cap + kPad));
+  bytesCap_ = cap;
+}
+
+void TEntryList::GrowOffsets(std::size_t needed) {
+  if (needed <= offsetsCap_) return;
+  std::size_t cap = std::max({needed, offsetsCap_ * 2, std::size_t{64}});
+  offsets_ = static_cast<std::uint32_t*>(Reallocate(offsets_, cap * sizeof(std::uint32_t)));
+  offsetsCap_ = cap;
+}
+
+void TEntryList::Reserve(std::size_t bytes, std::size_t entries) {
+  GrowBytes(bytes);
+  GrowOffsets(entries + 1);
 }
 
 void TEntryList::Add(std::string_view entry) {
@@ -58,24 +121,108 @@ void TEntryList::Add(std::string_view entry) {
 }
 
 void TEntryList::AppendToEntry(std::string_view bytes) {
-  CheckRoom(bytes.size());
-  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  CheckRoom(bytes.size(), 0);
+  GrowBytes(bytesUsed_ + bytes.size());
+  if (!bytes.empty()) std::memcpy(bytes_ + bytesUsed_, bytes.data(), bytes.size());
+  bytesUsed_ += bytes.size();
+  std::memset(bytes_ + bytesUsed_, 0, kPad);
 }
 
 void TEntryList::EndEntry() {
-  CheckRoom(0);
-  offsets_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+  CheckRoom(0, 1);
+  GrowOffsets(count_ + 2);
+  offsets_[++count_] = static_cast<std::uint32_t>(bytesUsed_);
+}
+
+bool TEntryList::AppendLines(const char* data, std::size_t size) {
+  // A byte 0 ends the text: cut there before anything else.
+  bool more = true;
+  if (const void* zero = std::memchr(data, 0, size)) {
+    size = static_cast<std::size_t>(static_cast<const char*>(zero) - data);
+    more = false;
+  }
+  CheckRoom(size, size);
+  GrowBytes(bytesUsed_ + size);
+  GrowOffsets(count_ + size + 2);
+  char* out = bytes_ + bytesUsed_;
+  std::uint32_t* ends = offsets_ + count_ + 1;
+  const std::uint32_t base = static_cast<std::uint32_t>(bytesUsed_);
+  std::uint32_t start = offsets_[count_];  // where the open line began
+  std::size_t w = 0;  // bytes kept so far
+  // A line end closes the open line unless that line is empty, so CR LF ends
+  // one line; written without a branch, as line ends come at random.
+  auto lineEnd = [&] {
+    const auto at = static_cast<std::uint32_t>(base + w);
+    *ends = at;
+    ends += at != start;
+    start = at;
+  };
+  std::size_t r = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; a run between line ends is moved with one
+  // 16-byte copy, which stays inside `data` while 32 bytes remain and inside
+  // the output's capacity plus its padding.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; r + 32 <= size; r += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + r));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+    if (mask == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), v);
+      w += 16;
+      continue;
+    }
+    std::size_t from = r;
+    do {
+      const std::size_t at = r + static_cast<std::size_t>(__builtin_ctz(mask));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
+      w += at - from;
+      lineEnd();
+      from = at + 1;
+      mask &= mask - 1;
+    } while (mask);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
+    w += r + 16 - from;
+  }
+#endif
+  for (; r < size; ++r) {
+    const char c = data[r];
+    if (c == '\n' || c == '\r') {
+      lineEnd();
+    } else {
+      out[w++] = c;
+    }
+  }
+  bytesUsed_ += w;
+  count_ = static_cast<std::size_t>(ends - (offsets_ + 1));
+  std::memset(bytes_ + bytesUsed_, 0, kPad);
+  return more;
+}
+
+void TEntryList::FinishLines() {
+  if (bytesUsed_ > offsets_[count_]) EndEntry();
 }
 
 void TEntryList::Clear() {
-  std::vector<char>().swap(bytes_);
-  offsets_.assign(1, 0);
-  offsets_.shrink_to_fit();
+  std::free(bytes_);
+  std::free(offsets_);
+  bytes_ = nullptr;
+  offsets_ = nullptr;
+  bytesUsed_ = bytesCap_ = offsetsCap_ = count_ = 0;
+  bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
+  std::memset(bytes_, 0, kPad);
+  offsets_ = static_cast<std::uint32_t*>(Reallocate(nullptr, sizeof(std::uint32_t)));
+  offsets_[0] = 0;
+  offsetsCap_ = 1;
 }
 
 void TEntryList::ShrinkToFit() {
-  bytes_.shrink_to_fit();
-  offsets_.shrink_to_fit();
+  bytes_ = static_cast<char*>(Reallocate(bytes_, bytesUsed_ + kPad));
+  bytesCap_ = bytesUsed_;
+  offsets_ = static_cast<std::uint32_t*>(Reallocate(offsets_, (count_ + 1) * sizeof(std::uint32_t)));
+  offsetsCap_ = count_ + 1;
 }
 
 // ---- TDic -----------------------------------------------------------------
@@ -103,10 +250,13 @@ void TDic::BuildIndex() {
   std::size_t prevLength = 0;
   int initial = -1;  // initial byte of the current word, -1 for the empty word
   std::size_t maxLength = 0;
+  const char* bytes = Entries.Data();
+  const std::uint32_t* offsets = Entries.Offsets();
   for (std::size_t i = 0; i < count; ++i) {
-    std::string_view e = Entries[i];
-    std::size_t p = e.empty() ? 0 : std::min<std::size_t>(e[0] & kPrefixMask, prevLength);
-    std::size_t suffix = e.empty() ? 0 : e.size() - 1;
+    const std::size_t size = offsets[i + 1] - offsets[i];
+    const char* e = bytes + offsets[i];
+    std::size_t p = size ? std::min<std::size_t>(e[0] & kPrefixMask, prevLength) : 0;
+    std::size_t suffix = size ? size - 1 : 0;
     // The initial letter changes only where nothing is shared with the
     // previous word (p = 0 in a well-formed list; a p beyond an empty
     // previous word shares nothing either).
@@ -143,45 +293,17 @@ void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint3
   LastLetter = last;
   MinLength = minLength;
   MaxLength = maxLength;
+  // An empty length range: no length minus this low bound is within 0.
+  lengthLow_ = minLength <= maxLength ? minLength : std::numeric_limits<std::size_t>::max();
+  lengthSpan_ = minLength <= maxLength ? maxLength - minLength : 0;
   if (IndexStale) BuildIndex();
   Cursor = LetterStart[first - 'a'] - 1;
   end_ = last == 'z' ? static_cast<std::int32_t>(Entries.Count()) : LetterStart[last - 'a' + 1];
-  CurWord.clear();
+  CurWord = {};
 }
 
-bool TDic::NextWord(std::string_view& word, bool& abbreviation, bool& foreign,
-                    bool& capitalized) {
-  if (!IsLetter(LastLetter)) return false;
-  // A failed load empties Entries but keeps the old index: the entry count
-  // bounds the walk as well as the range's end.
-  const auto count = static_cast<std::int32_t>(Entries.Count());
-  const std::int32_t end = std::min(end_, count);
-  while (Cursor + 1 < end) {
-    ++Cursor;
-    std::string_view e = Entries[static_cast<std::size_t>(Cursor)];
-    if (e.empty()) {
-      CurWord.clear();
-      continue;
-    }
-    auto header = static_cast<std::uint8_t>(e[0]);
-    std::size_t p = std::min<std::size_t>(header & kPrefixMask, CurWord.size());
-    CurWord.resize(p);
-    CurWord.append(e.data() + 1, e.size() - 1);
-    if (CurWord.empty()) continue;
-    if (static_cast<unsigned char>(CurWord[0]) > static_cast<unsigned char>(LastLetter)) {
-      Cursor = end;
-      return false;
-    }
-    if (CurWord.size() >= MinLength && CurWord.size() <= MaxLength) {
-      word = CurWord;
-      abbreviation = header & kAbbreviationBit;
-      foreign = header & kForeignBit;
-      capitalized = header & kCapitalizedBit;
-      return true;
-    }
-  }
-  Cursor = std::max(Cursor, end);
-  return false;
+void TDic::GrowDecodeBuffer(std::size_t needed) {
+  decode_.resize(std::max(needed, decode_.size() * 2));
 }
 
 ChooserOptions TDic::ChooserSettings(const std::string& initialDir) const {

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,14 +52,28 @@ void UnpackEntry(std::string_view prev, std::string_view entry, std::string& wor
                  bool& abbreviation, bool& foreign, bool& capitalized);
 
 /// An ordered list of byte strings kept in one buffer: no heap string per
-/// entry. Entry i is Bytes[Offsets[i] .. Offsets[i+1]).
+/// entry. Entry i is Bytes[Offsets[i] .. Offsets[i+1]). At least kPad
+/// readable bytes follow the last entry, so a decoder may copy 16 bytes at a
+/// time without checking for the end.
 class TEntryList {
  public:
-  std::size_t Count() const { return offsets_.size() - 1; }
-  bool Empty() const { return Count() == 0; }
+  static constexpr std::size_t kPad = 16;
+
+  TEntryList();
+  ~TEntryList();
+  TEntryList(TEntryList&& other) noexcept;
+  TEntryList& operator=(TEntryList&& other) noexcept;
+  TEntryList(const TEntryList&) = delete;
+  TEntryList& operator=(const TEntryList&) = delete;
+
+  std::size_t Count() const { return count_; }
+  bool Empty() const { return count_ == 0; }
   std::string_view operator[](std::size_t i) const {
-    return {bytes_.data() + offsets_[i], offsets_[i + 1] - offsets_[i]};
+    return {bytes_ + offsets_[i], offsets_[i + 1] - offsets_[i]};
   }
+  /// The entry bytes and the Count() + 1 offsets, for tight walks.
+  const char* Data() const { return bytes_; }
+  const std::uint32_t* Offsets() const { return offsets_; }
   /// Appends one entry. Throws PlatformError when the list would pass its
   /// 4 GiB / 2^31-entry capacity.
   void Add(std::string_view entry);
@@ -68,18 +83,28 @@ class TEntryList {
   void Clear();
   /// Gives back spare capacity once a load is complete.
   void ShrinkToFit();
+  /// Bytes held: entry bytes and offsets, spare capacity included.
   std::size_t ByteSize() const {
-    return bytes_.capacity() + offsets_.capacity() * sizeof(std::uint32_t);
+    return bytesCap_ + (offsetsCap_ ? offsetsCap_ : 1) * sizeof(std::uint32_t);
   }
-  void Reserve(std::size_t bytes, std::size_t entries) {
-    bytes_.reserve(bytes);
-    offsets_.reserve(entries + 1);
-  }
+  void Reserve(std::size_t bytes, std::size_t entries);
+
+  /// Appends the lines of a packed file as they are read: each of CR, LF and
+  /// byte 0 ends a line, empty lines add nothing, and a byte 0 ends the text.
+  /// Returns false once a byte 0 was met. Finish closes the last line.
+  bool AppendLines(const char* data, std::size_t size);
+  void FinishLines();
 
  private:
-  void CheckRoom(std::size_t more) const;
-  std::vector<char> bytes_;
-  std::vector<std::uint32_t> offsets_{0};
+  void CheckRoom(std::size_t moreBytes, std::size_t moreEntries) const;
+  void GrowBytes(std::size_t needed);
+  void GrowOffsets(std::size_t needed);
+  char* bytes_ = nullptr;          // bytesCap_ + kPad allocated
+  std::uint32_t* offsets_ = nullptr;  // offsetsCap_ allocated, count_ + 1 used
+  std::size_t bytesUsed_ = 0;
+  std::size_t bytesCap_ = 0;
+  std::size_t offsetsCap_ = 0;
+  std::size_t count_ = 0;
 };
 
 /// Dialog texts of the dictionary chooser.
@@ -121,7 +146,18 @@ class TDic {
   /// The next word of the open range in list order, with its flags. `word`
   /// stays valid until the next StartRange/NextWord. False when the range is
   /// exhausted, or when no range was ever opened. Never yields an empty word.
-  bool NextWord(std::string_view& word, bool& abbreviation, bool& foreign, bool& capitalized);
+  bool NextWord(std::string_view& word, bool& abbreviation, bool& foreign, bool& capitalized) {
+    return NextWordIf([](std::string_view, std::uint8_t) { return true; }, word, abbreviation,
+                      foreign, capitalized);
+  }
+
+  /// NextWord, passing over the words of the range for which
+  /// `accept(word, header)` is false, exactly as a caller skipping them
+  /// would: every entry is still decoded in order. `header` is the entry's
+  /// first byte, with its flags.
+  template <class Accept>
+  bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
+                  bool& capitalized);
 
   /// Replaces the contents with the dictionary in `fileName` (plain or
   /// packed). An empty name shows the chooser first. Read errors throw
@@ -148,9 +184,10 @@ class TDic {
   std::uint32_t MinLength = 0;
   std::uint32_t MaxLength = 0;
   std::int32_t Cursor = -1;
-  /// The word decoded last. Decoding happens in place, so before each decode
-  /// this buffer is the previous word.
-  std::string CurWord;
+  /// The word decoded last, in the store's decode buffer. Decoding happens
+  /// in place, so before each decode this is the previous word. Valid until
+  /// the next StartRange/NextWord.
+  std::string_view CurWord;
   bool Loaded = false;
   std::string FileName;
   std::string DefaultFileName;
@@ -163,9 +200,84 @@ class TDic {
   void LoadPlain(ByteReader& in);
   ChooserOptions ChooserSettings(const std::string& initialDir) const;
 
+  void GrowDecodeBuffer(std::size_t needed);
+
   Platform* platform_ = nullptr;
   FileSystem* files_ = nullptr;
   std::int32_t end_ = 0;  // end bound of the open range
+  // The length bounds as one unsigned comparison, length - low <= span: a
+  // branch taken at random costs more than a decode, and two cost twice that.
+  std::size_t lengthLow_ = 0;
+  std::size_t lengthSpan_ = 0;
+  // Holds CurWord with room for a 16-byte copy past its end.
+  std::vector<char> decode_ = std::vector<char>(64);
 };
+
+// In the header so that a search's loop inlines it and its test: most entries
+// are decoded and passed over here, and a call per entry would cost more than
+// the decode.
+template <class Accept>
+bool TDic::NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
+                      bool& capitalized) {
+  if (LastLetter < 'a' || LastLetter > 'z') return false;
+  // A failed load empties Entries but keeps the old index: the entry count
+  // bounds the walk as well as the range's end.
+  const auto count = static_cast<std::int32_t>(Entries.Count());
+  const std::int32_t end = end_ < count ? end_ : count;
+  const char* bytes = Entries.Data();
+  const std::uint32_t* offsets = Entries.Offsets();
+  char* buffer = decode_.data();
+  std::size_t capacity = decode_.size();
+  std::size_t length = CurWord.size();
+  const auto last = static_cast<unsigned char>(LastLetter);
+  const std::size_t low = lengthLow_;
+  const std::size_t span = lengthSpan_;
+  std::int32_t i = Cursor;
+  while (i + 1 < end) {
+    ++i;
+    const std::uint32_t begin = offsets[i];
+    const std::size_t suffix = offsets[i + 1] - begin;
+    if (suffix == 0) {  // an empty entry decodes to the empty word
+      length = 0;
+      continue;
+    }
+    const auto header = static_cast<std::uint8_t>(bytes[begin]);
+    std::size_t p = header & kPrefixMask;
+    if (p > length) p = length;
+    const std::size_t n = suffix - 1;
+    if (p + n + TEntryList::kPad > capacity) {
+      CurWord = {buffer, length};
+      GrowDecodeBuffer(p + n + TEntryList::kPad);
+      buffer = decode_.data();
+      capacity = decode_.size();
+    }
+    // A fixed 16-byte copy covers almost every suffix; the entry list is
+    // padded and the buffer has room, so it never reads or writes outside.
+    std::memcpy(buffer + p, bytes + begin + 1, 16);
+    if (n > 16) std::memcpy(buffer + p, bytes + begin + 1, n);
+    length = p + n;
+    if (p == 0) {
+      // Only a word sharing nothing can start a later letter.
+      if (length == 0) continue;
+      if (static_cast<unsigned char>(buffer[0]) > last) {
+        CurWord = {buffer, length};
+        Cursor = end;
+        return false;
+      }
+    }
+    if (length - low <= span && accept(std::string_view(buffer, length), header)) {
+      Cursor = i;
+      CurWord = {buffer, length};
+      word = CurWord;
+      abbreviation = header & kAbbreviationBit;
+      foreign = header & kForeignBit;
+      capitalized = header & kCapitalizedBit;
+      return true;
+    }
+  }
+  CurWord = {buffer, length};
+  Cursor = i > end ? i : end;
+  return false;
+}
 
 }  // namespace lexoran

@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdint>
 
+#include "MaskMatcher.h"
 #include "Search.h"
 
 namespace lexoran {
@@ -80,27 +81,31 @@ void TWordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
 
   // Excluded bytes after lower-casing, as one table lookup per character.
   std::array<bool, 256> excluded{};
-  bool anyExcluded = ExcludeSet.any();
+  const bool anyExcluded = ExcludeSet.any();
   for (int c = 0; c < 256; ++c)
     excluded[static_cast<std::size_t>(c)] =
         ExcludeSet.test(static_cast<unsigned char>(Lower(static_cast<char>(c))));
+  const MaskMatcher mask(pattern);
+  const std::uint8_t flagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
+  const std::uint8_t allowed = (UseAbbrevs ? kAbbreviationBit : 0) |
+                               (UseForeign ? kForeignBit : 0) | (UseCaps ? kCapitalizedBit : 0);
 
+  // The whole test runs inside the store's walk, so only fitting words
+  // leave it.
+  auto fits = [&](std::string_view word, std::uint8_t header) -> bool {
+    // Flagged and plain words interleave at random: no branch on the flags.
+    const std::uint8_t flags = header & flagBits;
+    const bool shown = (flags == 0) | ((flags & allowed) != 0);
+    if (anyExcluded) {
+      if (!shown) return false;
+      for (char c : word)
+        if (excluded[static_cast<unsigned char>(c)]) return false;
+    }
+    return shown & mask.Matches(word);
+  };
   std::string_view word;
   bool abbreviation, foreign, capitalized;
-  while (dic.NextWord(word, abbreviation, foreign, capitalized)) {
-    if ((abbreviation || foreign || capitalized) &&
-        !((abbreviation && UseAbbrevs) || (foreign && UseForeign) || (capitalized && UseCaps)))
-      continue;
-    if (anyExcluded) {
-      bool skip = false;
-      for (char c : word)
-        if (excluded[static_cast<unsigned char>(c)]) {
-          skip = true;
-          break;
-        }
-      if (skip) continue;
-    }
-    if (!MatchesMask(word, pattern)) continue;
+  while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) {
     std::string& item = results.emplace_back(word);
     if (capitalized && IsLower(item[0])) item[0] = static_cast<char>(item[0] - 32);
   }

@@ -1,0 +1,75 @@
+#include "MaskMatcher.h"
+
+namespace lexoran {
+namespace {
+
+bool IsLetterEitherCase(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+
+}  // namespace
+
+MaskMatcher::Segment MaskMatcher::MakeSegment(std::string_view text) {
+  Segment s;
+  s.size = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char m = text[i];
+    // '?' needs no check. Letters compare without case: clearing bit 5
+    // folds exactly a letter's two cases together; other bytes compare whole.
+    if (m == '?') continue;
+    const auto at = static_cast<std::int32_t>(i);
+    if (IsLetterEitherCase(m))
+      s.checks.push_back({at, 0xDF, static_cast<std::uint8_t>(m & 0xDF)});
+    else
+      s.checks.push_back({at, 0xFF, static_cast<std::uint8_t>(m)});
+  }
+  return s;
+}
+
+MaskMatcher::MaskMatcher(std::string_view mask) {
+  // The mask as segments between stars. In a stretch of wildcards holding a
+  // '*', the '?' after its first '*' add nothing, so they are dropped here.
+  std::vector<std::string> parts(1);
+  for (std::size_t m = 0; m < mask.size();) {
+    if (mask[m] == '*') {
+      star_ = true;
+      while (m < mask.size() && (mask[m] == '*' || mask[m] == '?')) ++m;
+      parts.emplace_back();
+      continue;
+    }
+    parts.back() += mask[m++];
+  }
+  Segment head = MakeSegment(parts.front());
+  head_ = head.checks;
+  headSize_ = head.size;
+  fixed_ = head.size;
+  if (!star_) return;
+  Segment tail = MakeSegment(parts.back());
+  // Anchored at the word's end, last byte first.
+  for (auto it = tail.checks.rbegin(); it != tail.checks.rend(); ++it)
+    tail_.push_back({it->at - static_cast<std::int32_t>(tail.size), it->care, it->want});
+  tailSize_ = tail.size;
+  fixed_ += tail.size;
+  for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+    if (parts[i].empty()) continue;
+    middle_.push_back(MakeSegment(parts[i]));
+    fixed_ += middle_.back().size;
+  }
+}
+
+// The segments between the first and the last star, each at its leftmost
+// place after the one before: with fixed-length pieces, leftmost is never
+// worse, so no backtracking is needed.
+bool MaskMatcher::Middle(std::string_view word) const {
+  std::size_t pos = headSize_;
+  const std::size_t limit = word.size() - tailSize_;
+  for (const Segment& s : middle_) {
+    for (;;) {
+      if (pos + s.size > limit) return false;
+      if (Fits(s.checks, word.data() + pos)) break;
+      ++pos;
+    }
+    pos += s.size;
+  }
+  return true;
+}
+
+}  // namespace lexoran
