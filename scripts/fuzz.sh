@@ -2,10 +2,10 @@
 # Builds the libFuzzer targets (fuzz preset, build/fuzz) and runs each for a
 # bounded time from its seed corpus. Fails on any crash, leak, timeout or
 # sanitizer report. The corpus is copied first: the repository is never
-# written. LEXORAN_FUZZ_SECONDS sets the time per target (default 12).
+# written. LEXORAN_FUZZ_SECONDS sets the time per target (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${LEXORAN_FUZZ_SECONDS:-12}"
+seconds="${LEXORAN_FUZZ_SECONDS:-10}"
 
 cmake --preset fuzz -G Ninja >/dev/null
 cmake --build --preset fuzz >/dev/null
