@@ -14,8 +14,8 @@ namespace lexoran {
 namespace {
 
 // The area under the menu bar of a 700 x 475 window with a sizeable frame
-// (4 px each side) and a 19 px caption: the frame is the window manager's,
-// so only the client area is ours to size.
+// (4 px each side), a 19 px caption and a 20 px menu bar: the frame is the
+// window manager's, so only the client area is ours to size.
 constexpr int kClientWidth = 692;
 constexpr int kClientHeight = 428;
 constexpr int kItemHeight = 16;
@@ -73,8 +73,9 @@ TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams
   connect(ui->SolveBtn, &QPushButton::clicked, this, &TWordCompleteForm::SolveBtnClick);
   connect(ui->LoadBtn, &QPushButton::clicked, this, &TWordCompleteForm::LoadBtnClick);
   connect(ui->StaticText1, &TClickLabel::clicked, this, &TWordCompleteForm::StaticText1Click);
-  // The three Options items are checkable actions: a click flips the
-  // check mark, and the next search reads it.
+  // No IncludeMenuItemClick: the three Options items are checkable
+  // actions, which flip their own check mark when clicked (a handler that
+  // flipped it too would undo the click); the next search reads the marks.
 }
 
 TWordCompleteForm::~TWordCompleteForm() = default;

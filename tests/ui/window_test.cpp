@@ -304,10 +304,14 @@ TEST_F(WindowTest, SearchReadsTheBoxesAndFillsTheList) {
               row.expected);
   }
   EXPECT_TRUE(fake.messages.empty());
+  Search("c?t");
+  auto* list = Control<QListView>("ListBox1");
+  EXPECT_TRUE(list->uniformItemSizes());
+  EXPECT_EQ(list->visualRect(list->model()->index(1, 0)).height(), 16);
   // Typed capitals arrive in lower case.
-  EXPECT_EQ(Control<QLineEdit>("Edit1")->text(), "   ");
+  Control<QLineEdit>("Edit1")->clear();
   QTest::keyClicks(Control<QLineEdit>("Edit1"), "C-T");
-  EXPECT_EQ(Control<QLineEdit>("Edit1")->text(), "   c-t");
+  EXPECT_EQ(Control<QLineEdit>("Edit1")->text(), "c-t");
 }
 
 TEST_F(WindowTest, CharactersOutsideAsciiAreRefusedNotWildcards) {
