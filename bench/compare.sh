@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# Times lexoran against grep, the tr | tr | sort -u pipeline, awk and `an` on
+# the same word list in one run, runs the in-process benchmarks, and prints
+# every figure with its peer and the ratio (medians throughout).
+#
+#   bench/compare.sh                 build (Release, build/bench) and compare
+#   LEXORAN_BENCH_RUNS=50 bench/compare.sh     more runs per command
+#   LEXORAN_BENCH_BUILD=dir bench/compare.sh   another build folder
+set -euo pipefail
+# The peers at their fastest: bytewise, no multibyte decoding.
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+root=$PWD
+build="${LEXORAN_BENCH_BUILD:-build/bench}"
+runs="${LEXORAN_BENCH_RUNS:-30}"
+huge=/usr/share/dict/american-english-huge
+
+# ---- the tools -------------------------------------------------------------
+need=()
+for p in hyperfine an wamerican-huge wamerican-insane libbenchmark-dev time; do
+  dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || need+=("$p")
+done
+if ((${#need[@]})); then
+  echo "Installing: ${need[*]}"
+  sudo=""
+  [[ $(id -u) -ne 0 ]] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq >/dev/null
+  $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+an=/usr/games/an
+[[ -x $an ]] || an=$(command -v an)
+
+# ---- the build ---------------------------------------------------------------
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXORAN_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --target lexoran lexoran_bench full_dic >/dev/null
+bin="$root/$build/bin"
+lexoran="$bin/lexoran"
+
+work="$root/$build/compare"
+mkdir -p "$work"
+cd "$work"
+# grep's input: the bundled dictionary's words, one per line.
+"$lexoran" dump | cut -f1 >words.txt
+cat >pipeline.sh <<'EOF'
+LC_ALL=C tr -cs 'A-Za-z' '\n' <"$1" | tr 'A-Z' 'a-z' | LC_ALL=C sort -u
+EOF
+cat >pipeline-grep.sh <<'EOF'
+LC_ALL=C tr -cs 'A-Za-z' '\n' <"$1" | tr 'A-Z' 'a-z' | LC_ALL=C sort -u | LC_ALL=C grep -E "$2"
+EOF
+cat >an-loop.sh <<'EOF'
+for x in a b c d e f g h i j k l m n o p q r s t u v w x y z; do
+  "$1" -d "$2" -l 1 -m "$((${#3} + 1))" "$3$x"
+done
+EOF
+cat >awk-one-pass.sh <<'EOF'
+LC_ALL=C awk 'length($0) == 7 && /a/ && /e/ && /n/ && /r/ && /s/ && /t/' "$1"
+EOF
+
+# hyperfine pipes the output away: grep then writes as it would to a
+# terminal or a file (with /dev/null it would stop at the first match).
+# Prints the median in milliseconds of each command given.
+medians() {
+  local n="$1"
+  shift
+  local warm=3
+  ((n < 5)) && warm=1
+  hyperfine -N --output=pipe --warmup "$warm" --runs "$n" --export-csv times.csv "$@" >/dev/null 2>&1
+  awk -F, 'NR > 1 { printf "%.3f\n", $4 * 1000 }' times.csv
+}
+
+rows=()
+row() { rows+=("$(printf '%-44s %10s  %-34s %10s  %7s  %s' "$@")"); }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "MISSED") }'; }
+
+echo "Timing the command line against its peers ($runs runs each)..."
+
+# ---- lexoran search on Full.Dic against grep -E on the same words -----------------
+# Each regex lists the words the pattern fits (flagged words aside).
+patterns=('_a_o_n_' 'c?t' '*ing' 'ca*' '*' 'a*?b*c' '*ing --exclude aeo' '* --abbrevs --foreign --caps')
+regexes=('^.a.o.n.$' '^c.t$' 'ing$' '^ca' '^' '^a(.+b.*|.*b.+)c$' '^[^aeo]*ing$' '^')
+for i in "${!patterns[@]}"; do
+  read -r pattern options <<<"${patterns[$i]}"
+  mapfile -t t < <(medians "$runs" \
+    "$lexoran search ${options:-} -- '$pattern'" \
+    "grep -E '${regexes[$i]}' words.txt")
+  r=$(ratio "${t[0]}" "${t[1]}")
+  row "search '$pattern' ${options:-}" "${t[0]} ms" "grep -E '${regexes[$i]}'" "${t[1]} ms" "$r" \
+    "$(verdict "$r" 0.5) (<= 0.5)"
+done
+
+# ---- plain-text load plus search against the pipeline plus grep ---------------
+mapfile -t t < <(medians "$runs" \
+  "$lexoran search --dict $huge -- _a_o_n_" \
+  "bash pipeline-grep.sh $huge ^.a.o.n.$" \
+  "bash pipeline.sh $huge")
+pipeline_ms="${t[2]}"
+row "search --dict huge '_a_o_n_'" "${t[0]} ms" "tr|tr|sort -u|grep -E" "${t[1]} ms" \
+  "$(ratio "${t[0]}" "${t[1]}")" "(no target)"
+
+# ---- the one-missing-letter search -----------------------------------------------
+mapfile -t t < <(medians "$runs" \
+  "$lexoran search --anagram -- aenrst?" \
+  "bash awk-one-pass.sh words.txt")
+r=$(ratio "${t[0]}" "${t[1]}")
+row "search --anagram 'aenrst?'" "${t[0]} ms" "awk, 7 letters holding aenrst" "${t[1]} ms" "$r" \
+  "$(verdict "$r" 0.5) (<= 0.5)"
+anagram_ms="${t[0]}"
+mapfile -t t < <(medians 3 "bash an-loop.sh $an words.txt aenrst")
+row "search --anagram 'aenrst?'" "$anagram_ms ms" "an, once per added letter" "${t[0]} ms" \
+  "$(ratio "$anagram_ms" "${t[0]}")" "(no target)"
+
+# ---- peak memory -------------------------------------------------------------------
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+for pair in "_a_o_n_|^.a.o.n.$" "*ing|ing$" "*|^"; do
+  pattern="${pair%%|*}"
+  regex="${pair#*|}"
+  a=$(peak "$lexoran" search -- "$pattern")
+  b=$(peak grep -E "$regex" words.txt)
+  r=$(ratio "$a" "$b")
+  row "peak memory, search '$pattern'" "$a KiB" "grep -E '$regex'" "$b KiB" "$r" \
+    "$(verdict "$r" 3) (<= 3)"
+done
+
+# ---- in process ----------------------------------------------------------------------
+echo "Running the in-process benchmarks..."
+"$bin/lexoran_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json >bench.json 2>/dev/null
+# One field of one benchmark's median, from the JSON report (one field per
+# line); real_time comes back in milliseconds.
+field() {
+  awk -v name="$1_median" -v key="$2" '
+    /"name":/ { n = $0; sub(/^[^:]*: *"/, "", n); sub(/",?$/, "", n) }
+    n == name && index($0, "\"" key "\":") {
+      v = $0; sub(/^[^:]*: */, "", v); sub(/,$/, "", v); gsub(/"/, "", v); value = v
+    }
+    n == name && /"time_unit":/ { u = $0; sub(/^[^:]*: *"/, "", u); sub(/",?$/, "", u); unit = u }
+    END {
+      if (key == "real_time") {
+        if (unit == "ns") value /= 1e6; else if (unit == "us") value /= 1e3; else if (unit == "s") value *= 1e3
+      }
+      printf "%.3f\n", value
+    }' bench.json
+}
+inproc() { field "$1" real_time; }
+counter() { field "$1" "$2"; }
+decode=$(inproc BM_DecodeOnly)
+enumerate=$(inproc BM_Enumerate/0)
+for name in _a_o_n_ '*ing'; do
+  t=$(inproc "BM_Search/$name")
+  r=$(ratio "$t" "$enumerate")
+  row "in process: search '$name'" "$t ms" "NextWord over every entry" "$enumerate ms" "$r" \
+    "$(verdict "$r" 1.0) (<= 1.0)"
+  row "in process: search '$name'" "$t ms" "raw decode of every entry" "$decode ms" \
+    "$(ratio "$t" "$decode")" "(below the interface)"
+done
+t=$(inproc BM_LoadPlainHuge)
+r=$(ratio "$t" "$pipeline_ms")
+row "in process: load huge list as text" "$t ms" "tr|tr|sort -u (whole process)" "$pipeline_ms ms" \
+  "$r" "$(verdict "$r" 0.25) (<= 0.25)"
+t=$(inproc BM_LoadPackedFullDic)
+r=$(ratio "$t" "$pipeline_ms")
+row "in process: load Full.Dic" "$t ms" "tr|tr|sort -u (whole process)" "$pipeline_ms ms" "$r" \
+  "$(verdict "$r" 0.0333) (<= 1/30)"
+t=$(inproc "BM_OneMissing/aenrst?")
+row "in process: one missing letter 'aenrst?'" "$t ms" "" "8 ms" "$(ratio "$t" 8)" \
+  "$(verdict "$t" 8) (< 8 ms)"
+for load in BM_LoadPackedFullDic BM_LoadPlainHuge; do
+  r=$(counter "$load" store_per_list_byte)
+  row "store after $load" "$(counter "$load" bytes_per_word) B/word" "list file bytes" "" "$r" \
+    "$(verdict "$r" 0.6) (<= 0.6)"
+done
+
+echo
+printf '%-44s %10s  %-34s %10s  %7s  %s\n' figure value peer value ratio target
+for r in "${rows[@]}"; do echo "$r"; done
+echo
+echo "cores: $(nproc); in-process details: $work/bench.json"
