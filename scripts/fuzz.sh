@@ -7,11 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${LEXORAN_FUZZ_SECONDS:-10}"
 
-cmake --preset fuzz -G Ninja >/dev/null
-cmake --build --preset fuzz >/dev/null
-
 work="$(mktemp -d "${TMPDIR:-/tmp}/lexoran-fuzz-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+
+# Quiet unless the build fails.
+if ! { cmake --preset fuzz -G Ninja && cmake --build --preset fuzz; } >"$work/build.log" 2>&1; then
+  cat "$work/build.log"
+  echo "fuzz: build FAILED"
+  exit 1
+fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 
