@@ -13,7 +13,6 @@ namespace lexoran {
 namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 QString Title() {
   return QString::fromUtf8(
@@ -27,9 +26,8 @@ std::string ProgramTitle(std::string_view programPath) {
   if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
   name = name.substr(0, name.find('.'));
   std::string title(name);
-  // Program files here are lower-case by custom; the title keeps the
-  // capital a program name carries elsewhere.
-  for (std::size_t i = 0; i < title.size(); ++i) title[i] = i == 0 ? Upper(title[i]) : Lower(title[i]);
+  // The first character stays as the file name has it.
+  for (std::size_t i = 1; i < title.size(); ++i) title[i] = Lower(title[i]);
   return title;
 }
 

@@ -15,7 +15,7 @@ class TDicForm;
 
 /// The title of every box: the program file's name without its folder, cut
 /// at its first '.', first letter upper-case and the rest lower-case
-/// ("/opt/lexoran/lexoran2" gives "Lexoran2").
+/// ("/opt/lexoran/lexoran2" gives "lexoran2", "LEXORAN2.EXE" gives "Lexoran2").
 std::string ProgramTitle(std::string_view programPath);
 
 class QtPlatform : public Platform {

@@ -23,12 +23,12 @@ namespace {
 
 using testing::TempDir;
 
-TEST(ProgramTitleTest, CutsAtTheFirstDotAndCapitalizesOnlyTheFirstLetter) {
+TEST(ProgramTitleTest, CutsAtTheFirstDotAndLowerCasesAllButTheFirst) {
   const std::pair<const char*, const char*> rows[] = {
-      {"/opt/lexoran/lexoran2", "Lexoran2"},
+      {"/opt/lexoran/lexoran2", "lexoran2"},
       {"LEXORAN2.EXE", "Lexoran2"},
-      {"/a.b/ui_test", "Ui_test"},
-      {"prog.tar.gz", "Prog"},
+      {"/a.b/ui_Test", "ui_test"},
+      {"Prog.tar.gz", "Prog"},
       {"2nd", "2nd"},
       {"", ""},
   };
