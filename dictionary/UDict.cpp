@@ -101,6 +101,8 @@ void TEntryList::GrowBytes(std::size_t needed) {
   std::size_t cap = std::max({needed, bytesCap_ * 2, std::size_t{256}});
   bytes_ = static_cast<char*>(Reallocate(bytes_, cap + kPad));
   bytesCap_ = cap;
+  // Only the padding needs defined bytes; the rest is written before use.
+  std::memset(bytes_ + cap, 0, kPad);
 }
 
 void TEntryList::GrowOffsets(std::size_t needed) {
@@ -125,13 +127,34 @@ void TEntryList::AppendToEntry(std::string_view bytes) {
   GrowBytes(bytesUsed_ + bytes.size());
   if (!bytes.empty()) std::memcpy(bytes_ + bytesUsed_, bytes.data(), bytes.size());
   bytesUsed_ += bytes.size();
-  std::memset(bytes_ + bytesUsed_, 0, kPad);
+}
+
+void TEntryList::AddEntry(char header, std::string_view suffix) {
+  CheckRoom(1 + suffix.size(), 1);
+  GrowBytes(bytesUsed_ + 1 + suffix.size());
+  GrowOffsets(count_ + 2);
+  bytes_[bytesUsed_] = header;
+  if (!suffix.empty()) std::memcpy(bytes_ + bytesUsed_ + 1, suffix.data(), suffix.size());
+  bytesUsed_ += 1 + suffix.size();
+  offsets_[++count_] = static_cast<std::uint32_t>(bytesUsed_);
 }
 
 void TEntryList::EndEntry() {
   CheckRoom(0, 1);
   GrowOffsets(count_ + 2);
   offsets_[++count_] = static_cast<std::uint32_t>(bytesUsed_);
+}
+
+void TEntryList::AddEntries(const char* bytes, std::size_t size, const std::uint32_t* ends,
+                            std::size_t count) {
+  CheckRoom(size, count);
+  GrowBytes(bytesUsed_ + size);
+  GrowOffsets(count_ + count + 1);
+  if (size) std::memcpy(bytes_ + bytesUsed_, bytes, size);
+  const auto base = static_cast<std::uint32_t>(bytesUsed_);
+  for (std::size_t k = 0; k < count; ++k) offsets_[count_ + 1 + k] = base + ends[k];
+  bytesUsed_ += size;
+  count_ += count;
 }
 
 bool TEntryList::AppendLines(const char* data, std::size_t size) {
@@ -197,7 +220,6 @@ bool TEntryList::AppendLines(const char* data, std::size_t size) {
   }
   bytesUsed_ += w;
   count_ = static_cast<std::size_t>(ends - (offsets_ + 1));
-  std::memset(bytes_ + bytesUsed_, 0, kPad);
   return more;
 }
 
@@ -221,6 +243,7 @@ void TEntryList::Clear() {
 void TEntryList::ShrinkToFit() {
   bytes_ = static_cast<char*>(Reallocate(bytes_, bytesUsed_ + kPad));
   bytesCap_ = bytesUsed_;
+  std::memset(bytes_ + bytesUsed_, 0, kPad);
   offsets_ = static_cast<std::uint32_t*>(Reallocate(offsets_, (count_ + 1) * sizeof(std::uint32_t)));
   offsetsCap_ = count_ + 1;
 }

@@ -77,6 +77,12 @@ class TEntryList {
   /// Appends one entry. Throws PlatformError when the list would pass its
   /// 4 GiB / 2^31-entry capacity.
   void Add(std::string_view entry);
+  /// Appends the entry made of `header` and `suffix`.
+  void AddEntry(char header, std::string_view suffix);
+  /// Appends `count` entries held back to back in `bytes`; entry k ends at
+  /// ends[k], counted from `bytes`.
+  void AddEntries(const char* bytes, std::size_t size, const std::uint32_t* ends,
+                  std::size_t count);
   /// Appends bytes to the entry being built; EndEntry closes it.
   void AppendToEntry(std::string_view bytes);
   void EndEntry();
@@ -84,6 +90,7 @@ class TEntryList {
   /// Gives back spare capacity once a load is complete.
   void ShrinkToFit();
   /// Bytes held: entry bytes and offsets, spare capacity included.
+  /// Reserve(bytes, entries) makes room for that many in all.
   std::size_t ByteSize() const {
     return bytesCap_ + (offsetsCap_ ? offsetsCap_ : 1) * sizeof(std::uint32_t);
   }

@@ -1,76 +1,202 @@
 #include "WordCollector.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
 namespace lexoran {
 namespace {
 
-std::uint64_t Hash(std::string_view s) {
-  // FNV-1a: cheap and good enough for short lower-case words.
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-  return h ^ (h >> 29);
+// Repeats are kept until the words are sorted; a text repeating a few words
+// many times is sorted and thinned out whenever its repeats pass these.
+constexpr std::size_t kThinOutBytes = std::size_t{64} << 20;
+
+// LSD radix sort on the 60-bit keys, 12 bits a pass. Stable, so records
+// with equal keys keep their order.
+template <class T, class KeyOf>
+void RadixSort(std::vector<T>& items, KeyOf key) {
+  constexpr int kBits = 12, kPasses = 5;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  if (items.size() < 2) return;
+  std::vector<std::array<std::size_t, kBuckets>> counts(kPasses);
+  for (auto& c : counts) c.fill(0);
+  for (const T& item : items) {
+    const std::uint64_t k = key(item);
+    for (int pass = 0; pass < kPasses; ++pass) ++counts[pass][(k >> (kBits * pass)) & (kBuckets - 1)];
+  }
+  std::vector<T> other(items.size());
+  for (int pass = 0; pass < kPasses; ++pass) {
+    auto& c = counts[pass];
+    // A pass where every key has the same digit would change nothing.
+    if (std::find(c.begin(), c.end(), items.size()) != c.end()) continue;
+    std::size_t sum = 0;
+    for (auto& n : c) sum += std::exchange(n, sum);
+    for (const T& item : items) other[c[(key(item) >> (kBits * pass)) & (kBuckets - 1)]++] = item;
+    items.swap(other);
+  }
 }
 
 }  // namespace
 
-WordCollector::WordCollector() : table_(1 << 16, 0) {}
-
-void WordCollector::Grow() {
-  std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
-  const std::size_t mask = bigger.size() - 1;
-  for (std::uint32_t i = 0; i < words_.size(); ++i) {
-    std::size_t slot = Hash(View(words_[i])) & mask;
-    while (bigger[slot]) slot = (slot + 1) & mask;
-    bigger[slot] = i + 1;
-  }
-  table_.swap(bigger);
-}
-
 void WordCollector::Add(const char* text, std::size_t length) {
   if (length == 0) return;
-  if (length > std::numeric_limits<std::uint32_t>::max())
-    throw PlatformError("Dictionary word too long");
-  scratch_.resize(length);
-  for (std::size_t i = 0; i < length; ++i) scratch_[i] = static_cast<char>(text[i] | 0x20);
-  std::string_view word = scratch_;
-  const std::size_t mask = table_.size() - 1;
-  std::size_t slot = Hash(word) & mask;
-  while (std::uint32_t idx = table_[slot]) {
-    if (View(words_[idx - 1]) == word) return;
-    slot = (slot + 1) & mask;
+  std::uint64_t key = 0;
+  const std::size_t keyed = std::min(length, kKeyLetters);
+  for (std::size_t i = 0; i < keyed; ++i)
+    key |= static_cast<std::uint64_t>((text[i] | 0x20) - 'a' + 1) << (5 * (kKeyLetters - 1 - i));
+  if (length <= kKeyLetters) {
+    AddKey(key);
+    return;
   }
-  if (words_.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
+  if (arena_.size() + length > std::numeric_limits<std::uint32_t>::max())
     throw PlatformError("Dictionary too large");
-  words_.push_back({arena_.size(), static_cast<std::uint32_t>(length)});
-  arena_.insert(arena_.end(), word.begin(), word.end());
-  table_[slot] = static_cast<std::uint32_t>(words_.size());
-  if (words_.size() * 2 > table_.size()) Grow();
+  const auto at = static_cast<std::uint32_t>(arena_.size());
+  arena_.resize(arena_.size() + length);
+  char* out = arena_.data() + at;
+  for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<char>(text[i] | 0x20);
+  long_.push_back({key, at, static_cast<std::uint32_t>(length)});
+  if (arena_.size() > kThinOutBytes && long_.size() > 2 * longUnique_) SortLong();
 }
 
-void WordCollector::PackInto(TEntryList& out) {
-  std::vector<std::uint32_t>().swap(table_);
-  std::sort(words_.begin(), words_.end(),
-            [this](const Word& a, const Word& b) { return View(a) < View(b); });
-  std::string_view prev;
-  std::size_t bytes = 0;
-  for (const Word& w : words_) bytes += w.length + 1;
-  out.Reserve(out.ByteSize() + bytes, out.Count() + words_.size());
-  for (const Word& w : words_) {
-    std::string_view word = View(w);
-    std::size_t limit = std::min({prev.size(), word.size(), std::size_t{kPrefixMask}});
-    std::size_t p = 0;
-    while (p < limit && prev[p] == word[p]) ++p;
-    const char header = static_cast<char>(kPackedBit | p);
-    out.AppendToEntry({&header, 1});
-    out.AppendToEntry(word.substr(p));
-    out.EndEntry();
-    prev = word;
+void WordCollector::SortShort() {
+  RadixSort(short_, [](std::uint64_t k) { return k; });
+  short_.erase(std::unique(short_.begin(), short_.end()), short_.end());
+  shortUnique_ = short_.size();
+}
+
+void WordCollector::SortLong() {
+  RadixSort(long_, [](const Long& w) { return w.key; });
+  // Words sharing their first 12 letters, by the rest; then each once.
+  for (std::size_t i = 0; i < long_.size();) {
+    std::size_t j = i + 1;
+    while (j < long_.size() && long_[j].key == long_[i].key) ++j;
+    if (j - i > 1)
+      std::sort(long_.begin() + static_cast<std::ptrdiff_t>(i),
+                long_.begin() + static_cast<std::ptrdiff_t>(j),
+                [this](const Long& a, const Long& b) { return View(a) < View(b); });
+    i = j;
   }
-  std::vector<Word>().swap(words_);
+  long_.erase(std::unique(long_.begin(), long_.end(),
+                          [this](const Long& a, const Long& b) { return View(a) == View(b); }),
+              long_.end());
+  // Only the kept words' letters stay.
+  std::vector<char> arena;
+  std::size_t bytes = 0;
+  for (const Long& w : long_) bytes += w.length;
+  arena.reserve(bytes);
+  for (Long& w : long_) {
+    const auto at = static_cast<std::uint32_t>(arena.size());
+    arena.insert(arena.end(), arena_.data() + w.offset, arena_.data() + w.offset + w.length);
+    w.offset = at;
+  }
+  arena_.swap(arena);
+  longUnique_ = long_.size();
+}
+
+namespace {
+
+std::size_t KeyLength(std::uint64_t key) {
+  // Codes past the end are 0: the trailing zero codes are the letters short
+  // of 12. A key is never 0, since a word has a letter.
+  return 12 - static_cast<std::size_t>(__builtin_ctzll(key)) / 5;
+}
+
+char KeyLetter(std::uint64_t key, std::size_t i) {
+  return static_cast<char>('a' - 1 + ((key >> (55 - 5 * i)) & 31));
+}
+
+}  // namespace
+
+void WordCollector::PackInto(TEntryList& out) {
+  SortShort();
+  SortLong();
+  out.Reserve((kKeyLetters + 1) * short_.size() + arena_.size() + long_.size(),
+              out.Count() + short_.size() + long_.size());
+
+  // Entries are built in a small buffer and handed over in batches.
+  constexpr std::size_t kChunk = 1 << 16;
+  std::vector<char> chunk(kChunk);
+  std::vector<std::uint32_t> ends;
+  ends.reserve(kChunk);
+  std::size_t used = 0;
+  auto flush = [&] {
+    out.AddEntries(chunk.data(), used, ends.data(), ends.size());
+    used = 0;
+    ends.clear();
+  };
+
+  // The previous word: its key when it was short, else its letters.
+  bool prevShort = false;
+  std::uint64_t prevKey = 0;
+  std::string_view prevLong;
+  char prevLetters[kKeyLetters];
+  auto prevText = [&]() -> std::string_view {
+    if (!prevShort) return prevLong;
+    const std::size_t n = KeyLength(prevKey);
+    for (std::size_t i = 0; i < n; ++i) prevLetters[i] = KeyLetter(prevKey, i);
+    return {prevLetters, n};
+  };
+  auto shared = [](std::string_view a, std::string_view b) {
+    const std::size_t limit = std::min({a.size(), b.size(), std::size_t{kPrefixMask}});
+    std::size_t p = 0;
+    while (p < limit && a[p] == b[p]) ++p;
+    return p;
+  };
+
+  // The two sorted lists merged: on equal keys the short word is the other's
+  // first 12 letters, so it comes first.
+  std::size_t s = 0, l = 0;
+  const bool any = !short_.empty() || !long_.empty();
+  bool first = true;
+  while (any && (s < short_.size() || l < long_.size())) {
+    if (l == long_.size() || (s < short_.size() && short_[s] <= long_[l].key)) {
+      const std::uint64_t key = short_[s++];
+      const std::size_t n = KeyLength(key);
+      std::size_t p = 0;
+      if (first) {
+        p = 0;
+      } else if (prevShort) {
+        // Letters shared by two keys: their equal leading 5-bit codes.
+        p = static_cast<std::size_t>(__builtin_clzll(prevKey ^ key) - 4) / 5;
+      } else {
+        char letters[kKeyLetters];
+        for (std::size_t i = 0; i < n; ++i) letters[i] = KeyLetter(key, i);
+        p = shared(prevLong, {letters, n});
+      }
+      if (used + 1 + kKeyLetters > kChunk) flush();
+      chunk[used++] = static_cast<char>(kPackedBit | p);
+      for (std::size_t i = p; i < n; ++i) chunk[used++] = KeyLetter(key, i);
+      ends.push_back(static_cast<std::uint32_t>(used));
+      prevShort = true;
+      prevKey = key;
+    } else {
+      std::string_view word = View(long_[l++]);
+      const std::size_t p = first ? 0 : shared(prevText(), word);
+      if (used + 1 + word.size() > kChunk) {
+        flush();
+        if (1 + word.size() > kChunk) {
+          out.AddEntry(static_cast<char>(kPackedBit | p), word.substr(p));
+          prevShort = false;
+          prevLong = word;
+          first = false;
+          continue;
+        }
+      }
+      chunk[used++] = static_cast<char>(kPackedBit | p);
+      std::memcpy(chunk.data() + used, word.data() + p, word.size() - p);
+      used += word.size() - p;
+      ends.push_back(static_cast<std::uint32_t>(used));
+      prevShort = false;
+      prevLong = word;
+    }
+    first = false;
+  }
+  flush();
+  std::vector<std::uint64_t>().swap(short_);
+  std::vector<Long>().swap(long_);
   std::vector<char>().swap(arena_);
+  shortUnique_ = longUnique_ = 0;
 }
 
 }  // namespace lexoran
