@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "Platform.h"
@@ -55,14 +56,35 @@ class PosixFileSystem : public FileSystem {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw PlatformError("Cannot open file \"" + path + "\". " + SystemText(errno));
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+      int err = errno;
+      ::close(fd);
+      throw PlatformError("Cannot open file \"" + path + "\". " + SystemText(err));
+    }
+    if (S_ISDIR(st.st_mode)) {
       ::close(fd);
       throw PlatformError("Cannot open file \"" + path + "\". " + SystemText(EISDIR));
+    }
+    // A terminal or a device such as /dev/zero never ends: refuse it rather
+    // than hang. Pipes end when their writer does, so they are read.
+    if (S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode)) {
+      ::close(fd);
+      throw PlatformError("Cannot open file \"" + path + "\". Not a regular file");
     }
     return std::make_unique<FdReader>(fd, path);
   }
 
-  void WriteFileAtomically(const std::string& path, const std::string& contents) override {
+  void WriteFileAtomically(const std::string& name, const std::string& contents) override {
+    // A settings file that is a link is replaced where the link points, so
+    // the link stays.
+    std::string path = name;
+    struct stat link;
+    if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      if (char* real = ::realpath(name.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+      }
+    }
     // The temporary file lives in the same folder so that rename() replaces
     // the target in one step.
     std::string tmp = path + ".XXXXXX";

@@ -204,6 +204,8 @@ TEST(MalformedDictionary, UnreadableFilesFailWithTheSystemsReason) {
   } cases[] = {
       {"folder given as the file", &RealFileSystem(), dir.Path(),
        "Cannot open file \"" + dir.Path() + "\". Is a directory"},
+      {"endless device", &RealFileSystem(), "/dev/zero",
+       "Cannot open file \"/dev/zero\". Not a regular file"},
       {"no read permission", &files, "/d/locked.dic",
        "Cannot open file \"/d/locked.dic\". Permission denied"},
   };

@@ -216,6 +216,19 @@ TEST(SettingsStress, FailedReplacementLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+TEST(SettingsStress, WriteThroughALinkKeepsTheLink) {
+  TempDir dir;
+  const std::string real = dir.Write("real.ini", "[Files]\nDefault Dictionary=/old.dic\n");
+  const std::string link = dir.Path() + "Dic.ini";
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  TIniFile ini(link, RealFileSystem());
+  ini.WriteString("Files", kKey, "/new.dic");
+  struct stat st;
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir.Read("real.ini"), "[Files]\nDefault Dictionary=/new.dic\n");
+}
+
 TEST(SettingsStress, ReadOnlyFolderLeavesTheOldFile) {
   if (::geteuid() == 0)
     GTEST_SKIP() << "running as root: folder permissions do not stop writes "
