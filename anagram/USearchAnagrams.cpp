@@ -60,11 +60,16 @@ void TSearchAnagrams::Prepare(const std::string& word, std::uint32_t minLength,
     if (IsLower(c) && Distinct.find(c) == std::string::npos) Distinct += c;
   SortLetters(Distinct);
   DistinctCount = static_cast<std::uint16_t>(Distinct.size());
+  longPool_ = false;
   LetterSet.reset();
   letterCounts_.fill(0);
+  inSet_.fill(false);
   for (char c : Letters) {
     LetterSet.set(static_cast<unsigned char>(c));
-    ++letterCounts_[static_cast<unsigned char>(c)];
+    inSet_[static_cast<unsigned char>(c)] = true;
+    // Pools of more than 127 of one letter take the slow path of IsAnagram.
+    auto& n = letterCounts_[static_cast<unsigned char>(c)];
+    if (n < 127) ++n; else longPool_ = true;
   }
   DistinctPos = 1;
   enumerating_ = nullptr;
@@ -82,12 +87,14 @@ bool TSearchAnagrams::NextAnagram(TDic& dic, std::string_view& word) {
     dic.StartRange(Distinct[DistinctPos - 1], MinLength, Distinct[DistinctPos - 1], MaxLength);
     enumerating_ = &dic;
   }
+  // NextCandidate's tests and IsAnagram run inside the store's walk, so
+  // only anagrams leave it.
+  auto isAnagram = [this](std::string_view w, std::uint8_t header) {
+    return (header & kFlagBits) == 0 && InLetterSet(w) && IsAnagram(w);
+  };
+  bool abbreviation, foreign, capitalized;
   while (DistinctPos <= DistinctCount) {
-    for (;;) {
-      word = NextCandidate();
-      if (word.empty()) break;
-      if (IsAnagram(word)) return true;
-    }
+    if (dic.NextWordIf(isAnagram, word, abbreviation, foreign, capitalized)) return true;
     ++DistinctPos;
     if (DistinctPos <= DistinctCount)
       dic.StartRange(Distinct[DistinctPos - 1], MinLength, Distinct[DistinctPos - 1], MaxLength);
@@ -99,23 +106,27 @@ std::string_view TSearchAnagrams::NextCandidate() {
   if (!enumerating_) return {};
   std::string_view word;
   bool abbreviation, foreign, capitalized;
-  while (enumerating_->NextWord(word, abbreviation, foreign, capitalized)) {
-    if (abbreviation || foreign || capitalized) continue;
-    bool inSet = true;
-    for (char c : word)
-      if (!LetterSet.test(static_cast<unsigned char>(c))) {
-        inSet = false;
-        break;
-      }
-    if (inSet) return word;
-  }
+  auto candidate = [this](std::string_view w, std::uint8_t header) {
+    return (header & kFlagBits) == 0 && InLetterSet(w);
+  };
+  if (enumerating_->NextWordIf(candidate, word, abbreviation, foreign, capitalized)) return word;
   return {};
 }
 
 bool TSearchAnagrams::IsAnagram(std::string_view word) const {
   // The pool as counts per byte: the same answer as deleting each letter's
-  // first occurrence from a copy, without copying.
-  std::array<std::uint32_t, 256> pool = letterCounts_;
+  // first occurrence from a copy, without copying. Counts are small, so
+  // taking one too many shows as a wrap below zero, tested once at the end.
+  std::array<std::uint8_t, 256> pool = letterCounts_;
+  if (longPool_ || word.size() > 127) return IsAnagramLong(word);
+  std::uint8_t under = 0;
+  for (char c : word) under |= --pool[static_cast<unsigned char>(Lower(c))] & 0x80;
+  return under == 0;
+}
+
+bool TSearchAnagrams::IsAnagramLong(std::string_view word) const {
+  std::array<std::size_t, 256> pool{};
+  for (char c : Letters) ++pool[static_cast<unsigned char>(c)];
   for (char c : word) {
     auto& left = pool[static_cast<unsigned char>(Lower(c))];
     if (left == 0) return false;

@@ -65,7 +65,19 @@ class TSearchAnagrams : public AnagramOffer {
  private:
   TDic& dictionary_;
   Platform* platform_;
-  std::array<std::uint32_t, 256> letterCounts_{};  // the pool, by byte value
+  static constexpr std::uint8_t kFlagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
+  /// Every character of `word` is in LetterSet; no early exit, since which
+  /// letter fails is unpredictable and words are short.
+  bool InLetterSet(std::string_view word) const {
+    bool all = true;
+    for (char c : word) all &= inSet_[static_cast<unsigned char>(c)];
+    return all;
+  }
+  bool IsAnagramLong(std::string_view word) const;
+
+  std::array<std::uint8_t, 256> letterCounts_{};  // the pool, by byte value
+  std::array<bool, 256> inSet_{};                 // LetterSet as a table
+  bool longPool_ = false;  // some letter more than 127 times: counts overflow
   TDic* enumerating_ = nullptr;
 };
 

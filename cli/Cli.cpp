@@ -34,11 +34,24 @@ class CliPlatform : public Platform {
     errorReported = true;
   }
   SearchInput ReadSearchInput() override { return input_; }
-  void ShowResults(const std::vector<std::string>& items) override { results = items; }
+  // The list is turned into the output text at once, one item a line: no
+  // copy of the list, and one write at the end.
+  void ShowResults(const std::vector<std::string>& items) override {
+    noWordsFound = items.size() == 1 && items[0] == kNoWordsFound;
+    std::size_t bytes = 0;
+    for (const auto& item : items) bytes += item.size() + 1;
+    text.clear();
+    text.reserve(bytes);
+    for (const auto& item : items) {
+      text += item;
+      text += '\n';
+    }
+  }
 
   bool messageShown = false;
   bool errorReported = false;
-  std::vector<std::string> results;
+  bool noWordsFound = false;
+  std::string text;  // the result list as printed
 
  private:
   std::ostream& err_;
@@ -206,11 +219,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     TWordSearch words(dic, platform, &anagrams);
     if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
     if (platform.messageShown) return 2;
-    if (platform.results.size() == 1 && platform.results[0] == kNoWordsFound) {
+    if (platform.noWordsFound) {
       err << kNoWordsFound << '\n';
       return 1;
     }
-    for (const auto& item : platform.results) out << item << '\n';
+    out.write(platform.text.data(), static_cast<std::streamsize>(platform.text.size()));
     out.flush();
     return 0;
   }

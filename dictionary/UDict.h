@@ -216,7 +216,8 @@ class TDic {
   // branch taken at random costs more than a decode, and two cost twice that.
   std::size_t lengthLow_ = 0;
   std::size_t lengthSpan_ = 0;
-  // Holds CurWord with room for a 16-byte copy past its end.
+  // Holds CurWord with room for a 16-byte copy past its end; never below 64
+  // bytes, so that suffixes of up to 16 bytes need no check.
   std::vector<char> decode_ = std::vector<char>(64);
 };
 
@@ -252,16 +253,20 @@ bool TDic::NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviatio
     std::size_t p = header & kPrefixMask;
     if (p > length) p = length;
     const std::size_t n = suffix - 1;
-    if (p + n + TEntryList::kPad > capacity) {
-      CurWord = {buffer, length};
-      GrowDecodeBuffer(p + n + TEntryList::kPad);
-      buffer = decode_.data();
-      capacity = decode_.size();
+    // A fixed 16-byte copy covers almost every suffix: the entry list is
+    // padded, and the buffer holds at least 15 + 16 + 16 bytes, so it never
+    // reads or writes outside. Longer suffixes may need a larger buffer.
+    if (n > 16) {
+      if (p + n + TEntryList::kPad > capacity) {
+        CurWord = {buffer, length};
+        GrowDecodeBuffer(p + n + TEntryList::kPad);
+        buffer = decode_.data();
+        capacity = decode_.size();
+      }
+      std::memcpy(buffer + p, bytes + begin + 1, n);
+    } else {
+      std::memcpy(buffer + p, bytes + begin + 1, 16);
     }
-    // A fixed 16-byte copy covers almost every suffix; the entry list is
-    // padded and the buffer has room, so it never reads or writes outside.
-    std::memcpy(buffer + p, bytes + begin + 1, 16);
-    if (n > 16) std::memcpy(buffer + p, bytes + begin + 1, n);
     length = p + n;
     if (p == 0) {
       // Only a word sharing nothing can start a later letter.
