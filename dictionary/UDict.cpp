@@ -271,26 +271,28 @@ void TDic::BuildIndex() {
   const auto total = static_cast<std::int32_t>(count);
   std::size_t nextSlot = 0;  // lowest slot not yet set
   std::size_t prevLength = 0;
-  int initial = -1;  // initial byte of the current word, -1 for the empty word
   std::size_t maxLength = 0;
   const char* bytes = Entries.Data();
   const std::uint32_t* offsets = Entries.Offsets();
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t size = offsets[i + 1] - offsets[i];
     const char* e = bytes + offsets[i];
-    std::size_t p = size ? std::min<std::size_t>(e[0] & kPrefixMask, prevLength) : 0;
-    std::size_t suffix = size ? size - 1 : 0;
-    // The initial letter changes only where nothing is shared with the
-    // previous word (p = 0 in a well-formed list; a p beyond an empty
-    // previous word shares nothing either).
-    if (p == 0) initial = suffix ? static_cast<unsigned char>(e[1]) : -1;
+    std::size_t p = size ? static_cast<std::size_t>(e[0] & kPrefixMask) : 0;
+    if (p > prevLength) p = prevLength;
+    const std::size_t suffix = size ? size - 1 : 0;
     prevLength = p + suffix;
     maxLength = std::max(maxLength, prevLength);
-    // Initial bytes outside 'a'..'z' get no slot: those below 'a' are never
-    // a slot's start, those above 'z' start every slot still unset.
-    if (initial >= 'a') {
-      std::size_t upTo = std::min<std::size_t>(static_cast<std::size_t>(initial - 'a'), 25);
-      while (nextSlot <= upTo) LetterStart[nextSlot++] = static_cast<std::int32_t>(i);
+    // The initial letter changes only where nothing is shared with the
+    // previous word (p = 0 in a well-formed list; a p beyond an empty
+    // previous word shares nothing either). Initial bytes outside 'a'..'z'
+    // get no slot: those below 'a' are never a slot's start, those above 'z'
+    // start every slot still unset.
+    if (p == 0 && suffix) {
+      const int initial = static_cast<unsigned char>(e[1]);
+      if (initial >= 'a') {
+        const std::size_t upTo = std::min<std::size_t>(static_cast<std::size_t>(initial - 'a'), 25);
+        while (nextSlot <= upTo) LetterStart[nextSlot++] = static_cast<std::int32_t>(i);
+      }
     }
   }
   while (nextSlot < LetterStart.size()) LetterStart[nextSlot++] = total;

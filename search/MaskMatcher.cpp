@@ -55,6 +55,30 @@ MaskMatcher::MaskMatcher(std::string_view mask) {
   }
 }
 
+bool MaskMatcher::Quick(QuickMask& quick) const {
+  if (!middle_.empty() || head_.size() + tail_.size() > QuickMask::kMax) return false;
+  if (fixed_ > UINT32_MAX) return false;
+  quick = QuickMask{};
+  quick.exact = !star_;
+  quick.fixed = static_cast<std::uint32_t>(fixed_);
+  for (const Check& c : tail_) {  // the end first: suffixes tell words apart best
+    quick.at[quick.count] = c.at;
+    quick.fromEnd[quick.count] = ~0u;
+    quick.care[quick.count] = c.care;
+    quick.want[quick.count++] = c.want;
+  }
+  for (const Check& c : head_) {
+    quick.at[quick.count] = c.at;
+    quick.care[quick.count] = c.care;
+    quick.want[quick.count++] = c.want;
+  }
+  quick.at0 = quick.at[0];
+  quick.fromEnd0 = quick.fromEnd[0];
+  quick.care0 = quick.care[0];
+  quick.want0 = quick.want[0];
+  return true;
+}
+
 // The segments between the first and the last star, each at its leftmost
 // place after the one before: with fixed-length pieces, leftmost is never
 // worse, so no backtracking is needed.

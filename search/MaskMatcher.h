@@ -9,10 +9,50 @@
 
 namespace lexoran {
 
+/// A mask of at most eight known bytes, each at a fixed place from the
+/// word's start or end, and no stars between them: most masks people type.
+/// Small and self-contained, so that a search loop holding a copy keeps it in
+/// registers.
+struct QuickMask {
+  static constexpr int kMax = 8;
+  bool exact = true;        // the word has exactly `fixed` bytes, else at least
+  std::uint32_t fixed = 0;
+  int count = 0;
+  std::int32_t at[kMax] = {};         // from the start, or (negative) from the end
+  std::uint32_t fromEnd[kMax] = {};   // all ones when `at` counts from the end
+  std::uint8_t care[kMax] = {}, want[kMax] = {};
+  std::int32_t at0 = 0;  // check 0 again
+  std::uint32_t fromEnd0 = 0;
+  std::uint8_t care0 = 0, want0 = 0;
+
+  bool operator()(std::string_view word) const {
+    const auto size = static_cast<std::uint32_t>(word.size());
+    if (word.size() > UINT32_MAX || (exact ? size != fixed : size < fixed)) return false;
+    // The first check alone turns away most words, and plain members stay
+    // in registers where the arrays would be reloaded for every word.
+    if (count && (static_cast<std::uint8_t>(word[static_cast<std::uint32_t>(at0) + (size & fromEnd0)]) &
+                  care0) != want0)
+      return false;
+    // Without an early exit: which byte fails is unpredictable, and one
+    // mispredicted branch costs more than the comparisons it would save.
+    bool fits = true;
+#pragma GCC unroll 8
+    for (int k = 0; k < kMax; ++k) {
+      if (k == count) break;
+      const std::uint32_t pos = static_cast<std::uint32_t>(at[k]) + (size & fromEnd[k]);
+      fits &= (static_cast<std::uint8_t>(word[pos]) & care[k]) == want[k];
+    }
+    return fits;
+  }
+};
+
 /// Gives the same answer as MatchesMask(word, mask) for every word.
 class MaskMatcher {
  public:
   explicit MaskMatcher(std::string_view mask);
+
+  /// The mask as a QuickMask, when it is one.
+  bool Quick(QuickMask& quick) const;
 
   bool Matches(std::string_view word) const {
     if (!star_) return word.size() == fixed_ && Fits(head_, word.data());

@@ -91,24 +91,32 @@ void TWordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
                                (UseForeign ? kForeignBit : 0) | (UseCaps ? kCapitalizedBit : 0);
 
   // The whole test runs inside the store's walk, so only fitting words
-  // leave it.
-  auto fits = [&](std::string_view word, std::uint8_t header) -> bool {
-    // Flagged and plain words interleave at random: no branch on the flags.
-    const std::uint8_t flags = header & flagBits;
-    const bool shown = (flags == 0) | ((flags & allowed) != 0);
-    if (anyExcluded) {
-      if (!shown) return false;
-      for (char c : word)
-        if (excluded[static_cast<unsigned char>(c)]) return false;
+  // leave it. Flagged and plain words interleave at random: no branch on the
+  // flags.
+  auto search = [&](const auto& matches) {
+    auto fits = [&excluded, anyExcluded, allowed, flagBits, matches](std::string_view word,
+                                                                    std::uint8_t header) -> bool {
+      const std::uint8_t flags = header & flagBits;
+      const bool shown = (flags == 0) | ((flags & allowed) != 0);
+      if (anyExcluded) {
+        if (!shown) return false;
+        for (char c : word)
+          if (excluded[static_cast<unsigned char>(c)]) return false;
+      }
+      return shown & matches(word);
+    };
+    std::string_view word;
+    bool abbreviation, foreign, capitalized;
+    while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) {
+      std::string& item = results.emplace_back(word);
+      if (capitalized && IsLower(item[0])) item[0] = static_cast<char>(item[0] - 32);
     }
-    return shown & mask.Matches(word);
   };
-  std::string_view word;
-  bool abbreviation, foreign, capitalized;
-  while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) {
-    std::string& item = results.emplace_back(word);
-    if (capitalized && IsLower(item[0])) item[0] = static_cast<char>(item[0] - 32);
-  }
+  QuickMask quick;
+  if (mask.Quick(quick))
+    search(quick);
+  else
+    search([&mask](std::string_view word) { return mask.Matches(word); });
   if (anagrams_) anagrams_->OfferAnagrams(pattern, results);
 }
 
