@@ -182,32 +182,44 @@ bool TEntryList::AppendLines(const char* data, std::size_t size) {
   };
   std::size_t r = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time; a run between line ends is moved with one
-  // 16-byte copy, which stays inside `data` while 32 bytes remain and inside
-  // the output's capacity plus its padding.
+  // Sixteen bytes at a time, one step per run of line-end bytes (CR LF is
+  // one run, and a run closes at most one line): the letters before a run
+  // move with one 16-byte copy, which stays inside `data` while 32 bytes
+  // remain and inside the output's capacity plus its padding.
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  unsigned carry = 0;  // 1 when the byte before the block ended a line
   for (; r + 32 <= size; r += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + r));
-    auto mask = static_cast<unsigned>(
+    const auto ends16 = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-    if (mask == 0) {
+    if (ends16 == 0) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), v);
       w += 16;
+      carry = 0;
       continue;
     }
+    const unsigned kept = ~ends16 & 0xFFFFu;
+    unsigned runs = ends16 & ~((ends16 << 1) | carry);
+    // A run going on from the block before: its letters start after it.
     std::size_t from = r;
-    do {
-      const std::size_t at = r + static_cast<std::size_t>(__builtin_ctz(mask));
+    if (carry && (ends16 & 1u)) from = kept ? r + static_cast<std::size_t>(__builtin_ctz(kept)) : r + 16;
+    while (runs) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctz(runs));
+      const std::size_t at = r + k;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
       w += at - from;
       lineEnd();
-      from = at + 1;
-      mask &= mask - 1;
-    } while (mask);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
-    w += r + 16 - from;
+      const unsigned after = kept & (~0u << k);
+      from = after ? r + static_cast<std::size_t>(__builtin_ctz(after)) : r + 16;
+      runs &= runs - 1;
+    }
+    if (from < r + 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
+      w += r + 16 - from;
+    }
+    carry = ends16 >> 15;
   }
 #endif
   for (; r < size; ++r) {
