@@ -81,6 +81,8 @@ TEntryList::~TEntryList() {
 TEntryList::TEntryList(TEntryList&& other) noexcept : TEntryList() { *this = std::move(other); }
 
 TEntryList& TEntryList::operator=(TEntryList&& other) noexcept {
+  ++version_;
+  ++other.version_;
   std::swap(bytes_, other.bytes_);
   std::swap(offsets_, other.offsets_);
   std::swap(bytesUsed_, other.bytesUsed_);
@@ -123,6 +125,7 @@ void TEntryList::Add(std::string_view entry) {
 }
 
 void TEntryList::AppendToEntry(std::string_view bytes) {
+  ++version_;
   CheckRoom(bytes.size(), 0);
   GrowBytes(bytesUsed_ + bytes.size());
   if (!bytes.empty()) std::memcpy(bytes_ + bytesUsed_, bytes.data(), bytes.size());
@@ -130,6 +133,7 @@ void TEntryList::AppendToEntry(std::string_view bytes) {
 }
 
 void TEntryList::AddEntry(char header, std::string_view suffix) {
+  ++version_;
   CheckRoom(1 + suffix.size(), 1);
   GrowBytes(bytesUsed_ + 1 + suffix.size());
   GrowOffsets(count_ + 2);
@@ -140,6 +144,7 @@ void TEntryList::AddEntry(char header, std::string_view suffix) {
 }
 
 void TEntryList::EndEntry() {
+  ++version_;
   CheckRoom(0, 1);
   GrowOffsets(count_ + 2);
   offsets_[++count_] = static_cast<std::uint32_t>(bytesUsed_);
@@ -147,6 +152,7 @@ void TEntryList::EndEntry() {
 
 void TEntryList::AddEntries(const char* bytes, std::size_t size, const std::uint32_t* ends,
                             std::size_t count) {
+  ++version_;
   CheckRoom(size, count);
   GrowBytes(bytesUsed_ + size);
   GrowOffsets(count_ + count + 1);
@@ -158,6 +164,7 @@ void TEntryList::AddEntries(const char* bytes, std::size_t size, const std::uint
 }
 
 bool TEntryList::AppendLines(const char* data, std::size_t size) {
+  ++version_;
   // A byte 0 ends the text: cut there before anything else.
   bool more = true;
   if (const void* zero = std::memchr(data, 0, size)) {
@@ -240,6 +247,7 @@ void TEntryList::FinishLines() {
 }
 
 void TEntryList::Clear() {
+  ++version_;
   std::free(bytes_);
   std::free(offsets_);
   bytes_ = nullptr;
@@ -286,10 +294,12 @@ void TDic::BuildIndex() {
   std::size_t maxLength = 0;
   const char* bytes = Entries.Data();
   const std::uint32_t* offsets = Entries.Offsets();
+  bool prefixesFit = true;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t size = offsets[i + 1] - offsets[i];
     const char* e = bytes + offsets[i];
     std::size_t p = size ? static_cast<std::size_t>(e[0] & kPrefixMask) : 0;
+    prefixesFit &= size != 0 && p <= prevLength;
     if (p > prevLength) p = prevLength;
     const std::size_t suffix = size ? size - 1 : 0;
     prevLength = p + suffix;
@@ -308,6 +318,10 @@ void TDic::BuildIndex() {
     }
   }
   while (nextSlot < LetterStart.size()) LetterStart[nextSlot++] = total;
+  // A walk starts at a slot's first entry with nothing decoded before it.
+  for (std::int32_t start : LetterStart)
+    if (start < total) prefixesFit &= (Entries[static_cast<std::size_t>(start)][0] & kPrefixMask) == 0;
+  prefixesFit_ = prefixesFit ? Entries.Version() : ~std::uint64_t{0};
   MaxWordLength = static_cast<std::int32_t>(
       std::min<std::size_t>(maxLength, std::numeric_limits<std::int32_t>::max()));
   IndexStale = false;

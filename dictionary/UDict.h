@@ -71,6 +71,8 @@ class TEntryList {
   std::string_view operator[](std::size_t i) const {
     return {bytes_ + offsets_[i], offsets_[i + 1] - offsets_[i]};
   }
+  /// Changes whenever the entries do.
+  std::uint64_t Version() const { return version_; }
   /// The entry bytes and the Count() + 1 offsets, for tight walks.
   const char* Data() const { return bytes_; }
   const std::uint32_t* Offsets() const { return offsets_; }
@@ -112,6 +114,7 @@ class TEntryList {
   std::size_t bytesCap_ = 0;
   std::size_t offsetsCap_ = 0;
   std::size_t count_ = 0;
+  std::uint64_t version_ = 0;
 };
 
 /// Dialog texts of the dictionary chooser.
@@ -164,7 +167,11 @@ class TDic {
   /// first byte, with its flags.
   template <class Accept>
   bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
-                  bool& capitalized);
+                  bool& capitalized) {
+    if (prefixesFit_ == Entries.Version())
+      return Walk<false>(accept, word, abbreviation, foreign, capitalized);
+    return Walk<true>(accept, word, abbreviation, foreign, capitalized);
+  }
 
   /// Replaces the contents with the dictionary in `fileName` (plain or
   /// packed). An empty name shows the chooser first. Read errors throw
@@ -208,6 +215,9 @@ class TDic {
   ChooserOptions ChooserSettings(const std::string& initialDir) const;
 
   void GrowDecodeBuffer(std::size_t needed);
+  template <bool kClamp, class Accept>
+  bool Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool& foreign,
+            bool& capitalized);
 
   Platform* platform_ = nullptr;
   FileSystem* files_ = nullptr;
@@ -216,6 +226,11 @@ class TDic {
   // branch taken at random costs more than a decode, and two cost twice that.
   std::size_t lengthLow_ = 0;
   std::size_t lengthSpan_ = 0;
+  // BuildIndex found every entry's p within the previous word and p = 0 at
+  // every slot's first entry, for the entries of this version: decoding then
+  // needs no clamp of p, which takes the previous length off the critical
+  // path of the walk.
+  std::uint64_t prefixesFit_ = ~std::uint64_t{0};
   // Holds CurWord with room for a 16-byte copy past its end; never below 64
   // bytes, so that suffixes of up to 16 bytes need no check.
   std::vector<char> decode_ = std::vector<char>(64);
@@ -224,9 +239,9 @@ class TDic {
 // In the header so that a search's loop inlines it and its test: most entries
 // are decoded and passed over here, and a call per entry would cost more than
 // the decode.
-template <class Accept>
-bool TDic::NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
-                      bool& capitalized) {
+template <bool kClamp, class Accept>
+bool TDic::Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool& foreign,
+                bool& capitalized) {
   if (LastLetter < 'a' || LastLetter > 'z') return false;
   // A failed load empties Entries but keeps the old index: the entry count
   // bounds the walk as well as the range's end.
@@ -245,18 +260,18 @@ bool TDic::NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviatio
     ++i;
     const std::uint32_t begin = offsets[i];
     const std::size_t suffix = offsets[i + 1] - begin;
-    if (suffix == 0) {  // an empty entry decodes to the empty word
+    if (suffix == 0) [[unlikely]] {  // an empty entry decodes to the empty word
       length = 0;
       continue;
     }
     const auto header = static_cast<std::uint8_t>(bytes[begin]);
     std::size_t p = header & kPrefixMask;
-    if (p > length) p = length;
+    if (kClamp && p > length) p = length;
     const std::size_t n = suffix - 1;
     // A fixed 16-byte copy covers almost every suffix: the entry list is
     // padded, and the buffer holds at least 15 + 16 + 16 bytes, so it never
     // reads or writes outside. Longer suffixes may need a larger buffer.
-    if (n > 16) {
+    if (n > 16) [[unlikely]] {
       if (p + n + TEntryList::kPad > capacity) {
         CurWord = {buffer, length};
         GrowDecodeBuffer(p + n + TEntryList::kPad);
@@ -268,7 +283,7 @@ bool TDic::NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviatio
       std::memcpy(buffer + p, bytes + begin + 1, 16);
     }
     length = p + n;
-    if (p == 0) {
+    if (p == 0) [[unlikely]] {
       // Only a word sharing nothing can start a later letter.
       if (length == 0) continue;
       if (static_cast<unsigned char>(buffer[0]) > last) {

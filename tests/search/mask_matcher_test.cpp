@@ -34,7 +34,9 @@ TEST(MaskMatcher, AgreesWithMatchesMask) {
     for (const std::string& word : words) {
       const bool expected = MatchesMask(word, mask);
       ASSERT_EQ(matcher.Matches(word), expected) << "mask '" << mask << "' word '" << word << "'";
-      if (isQuick) ASSERT_EQ(quick(word), expected) << "quick mask '" << mask << "' word '" << word << "'";
+      if (isQuick) {
+        ASSERT_EQ(quick(word), expected) << "quick mask '" << mask << "' word '" << word << "'";
+      }
     }
   }
 }
