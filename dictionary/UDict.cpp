@@ -295,21 +295,28 @@ void TDic::BuildIndex() {
   const char* bytes = Entries.Data();
   const std::uint32_t* offsets = Entries.Offsets();
   bool prefixesFit = true;
+  std::uint32_t begin = offsets[0];
   for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t size = offsets[i + 1] - offsets[i];
-    const char* e = bytes + offsets[i];
-    std::size_t p = size ? static_cast<std::size_t>(e[0] & kPrefixMask) : 0;
-    prefixesFit &= size != 0 && p <= prevLength;
+    const std::uint32_t end = offsets[i + 1];
+    const std::size_t size = end - begin;
+    const char* e = bytes + begin;
+    begin = end;
+    if (size == 0) [[unlikely]] {  // the empty word
+      prefixesFit = false;
+      prevLength = 0;
+      continue;
+    }
+    std::size_t p = static_cast<std::size_t>(e[0] & kPrefixMask);
+    prefixesFit &= p <= prevLength;
     if (p > prevLength) p = prevLength;
-    const std::size_t suffix = size ? size - 1 : 0;
-    prevLength = p + suffix;
+    prevLength = p + size - 1;
     maxLength = std::max(maxLength, prevLength);
     // The initial letter changes only where nothing is shared with the
     // previous word (p = 0 in a well-formed list; a p beyond an empty
     // previous word shares nothing either). Initial bytes outside 'a'..'z'
     // get no slot: those below 'a' are never a slot's start, those above 'z'
     // start every slot still unset.
-    if (p == 0 && suffix) {
+    if (p == 0 && size > 1) [[unlikely]] {
       const int initial = static_cast<unsigned char>(e[1]);
       if (initial >= 'a') {
         const std::size_t upTo = std::min<std::size_t>(static_cast<std::size_t>(initial - 'a'), 25);
