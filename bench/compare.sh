@@ -3,7 +3,7 @@
 # the same word list in one run, runs the in-process benchmarks, and prints
 # every figure with its peer and the ratio (medians throughout).
 #
-#   bench/compare.sh                 build (Release, build/bench) and compare
+#   bench/compare.sh                 build (Release, build/compare) and compare
 #   LEXORAN_BENCH_RUNS=50 bench/compare.sh     more runs per command
 #   LEXORAN_BENCH_BUILD=dir bench/compare.sh   another build folder
 set -euo pipefail
@@ -11,7 +11,7 @@ set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 root=$PWD
-build="${LEXORAN_BENCH_BUILD:-build/bench}"
+build="${LEXORAN_BENCH_BUILD:-build/compare}"
 runs="${LEXORAN_BENCH_RUNS:-30}"
 huge=/usr/share/dict/american-english-huge
 
@@ -32,7 +32,9 @@ an=/usr/games/an
 [[ -x $an ]] || an=$(command -v an)
 
 # ---- the build ---------------------------------------------------------------
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXORAN_BUILD_BENCH=ON >/dev/null
+# Only the command line and the benchmarks are needed: no window, no tests.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXORAN_BUILD_BENCH=ON \
+  -DLEXORAN_BUILD_UI=OFF -DLEXORAN_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target lexoran lexoran_bench full_dic >/dev/null
 bin="$root/$build/bin"
 lexoran="$bin/lexoran"
