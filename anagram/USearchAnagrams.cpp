@@ -9,8 +9,8 @@ bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 }  // namespace
 
 void TSearchAnagrams::OfferAnagrams(const std::string& pattern,
-                                    std::vector<std::string>& results) {
-  if (!results.empty()) return;
+                                    ResultList& results) {
+  if (results.Count() != 0) return;
   if (CountSingleUnknowns(pattern) != 1) return;
   if (!platform_ || !platform_->Confirm(kAnagramQuestion)) return;
   FindWithOneMissing(pattern, results);
@@ -24,8 +24,8 @@ int TSearchAnagrams::CountSingleUnknowns(std::string_view pattern) {
 }
 
 void TSearchAnagrams::FindWithOneMissing(const std::string& pattern,
-                                         std::vector<std::string>& results) {
-  results.clear();
+                                         ResultList& results) {
+  results.Clear();
   std::string known;
   for (char c : pattern) {
     c = Lower(c);
@@ -39,12 +39,12 @@ void TSearchAnagrams::FindWithOneMissing(const std::string& pattern,
 }
 
 void TSearchAnagrams::SearchCandidate(const std::string& candidate,
-                                      std::vector<std::string>& results) {
+                                      ResultList& results) {
   const auto length = static_cast<std::uint32_t>(candidate.size());
   Prepare(candidate, length, length);
   if (!dictionary_.Loaded) return;
   std::string_view word;
-  while (NextAnagram(dictionary_, word)) results.emplace_back(word);
+  while (NextAnagram(dictionary_, word)) results.Add(word);
 }
 
 void TSearchAnagrams::Prepare(const std::string& word, std::uint32_t minLength,

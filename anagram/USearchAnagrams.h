@@ -26,18 +26,18 @@ class TSearchAnagrams : public AnagramOffer {
 
   /// When `results` is empty and `pattern` has exactly one single-letter
   /// wildcard, asks the question and on Yes runs FindWithOneMissing.
-  void OfferAnagrams(const std::string& pattern, std::vector<std::string>& results) override;
+  void OfferAnagrams(const std::string& pattern, ResultList& results) override;
 
   /// Characters of `pattern` that are neither '*' nor 'a'..'z'.
   static int CountSingleUnknowns(std::string_view pattern);
 
   /// Clears `results`, then lists the anagrams of the known letters plus 'a',
   /// then plus 'b', ... plus 'z'.
-  void FindWithOneMissing(const std::string& pattern, std::vector<std::string>& results);
+  void FindWithOneMissing(const std::string& pattern, ResultList& results);
 
   /// Appends every unflagged word of exactly the candidate's length that uses
   /// the candidate's letters.
-  void SearchCandidate(const std::string& candidate, std::vector<std::string>& results);
+  void SearchCandidate(const std::string& candidate, ResultList& results);
 
   void Prepare(const std::string& word, std::uint32_t minLength, std::uint32_t maxLength);
   /// The next anagram of the prepared candidate; false when exhausted.

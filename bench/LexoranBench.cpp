@@ -29,7 +29,10 @@ class BenchPlatform : public Platform {
   void SetBusy(bool) override {}
   void ReportError(const std::string&) override {}
   SearchInput ReadSearchInput() override { return {}; }
-  void ShowResults(const std::vector<std::string>&) override {}
+  ResultList& Results() override { return list_; }
+
+ private:
+  VectorResultList list_;
 };
 
 BenchPlatform& ThePlatform() {
@@ -195,13 +198,13 @@ void Search(benchmark::State& state, SearchCase c, bool anagrams) {
   TWordSearch search(*dic, ThePlatform(), anagrams ? &anagram : nullptr);
   for (const char* x = c.exclude; *x; ++x) search.ExcludeSet.set(static_cast<unsigned char>(*x));
   search.UseAbbrevs = search.UseForeign = search.UseCaps = c.allOptions;
-  std::vector<std::string> results;
+  VectorResultList results;
   for (auto _ : state) {
-    results.clear();
+    results.Clear();
     search.SearchDictionary(*dic, c.pattern, results);
-    benchmark::DoNotOptimize(results.data());
+    benchmark::DoNotOptimize(results.Items.data());
   }
-  state.counters["found"] = static_cast<double>(results.size());
+  state.counters["found"] = static_cast<double>(results.Count());
 }
 
 void BM_Search(benchmark::State& state, SearchCase c) { Search(state, c, false); }

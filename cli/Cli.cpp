@@ -14,12 +14,60 @@
 namespace lexoran {
 namespace {
 
+// The result list as standard output: words are written as they are found,
+// through one buffer, and nothing of the list is kept. "No words found" is
+// only ever the single item of a list, so the first item waits until a
+// second one shows it is a word.
+class StreamResults : public ResultList {
+ public:
+  explicit StreamResults(std::ostream& out) : out_(out) {}
+  void Clear() override {
+    // A search clears only a list it has not written to yet.
+    count_ = 0;
+    first_.clear();
+    buffer_.clear();
+  }
+  void Add(std::string_view item) override {
+    if (++count_ == 1) {
+      first_.assign(item);
+      return;
+    }
+    if (count_ == 2) Put(first_);
+    Put(item);
+  }
+  std::size_t Count() const override { return count_; }
+  void EndUpdate() override {
+    if (count_ == 1) {
+      if (first_ == kNoWordsFound) noWordsFound = true;
+      else Put(first_);
+    }
+    Flush();
+  }
+  bool noWordsFound = false;
+
+ private:
+  static constexpr std::size_t kBuffer = 1 << 16;
+  void Put(std::string_view item) {
+    buffer_.append(item);
+    buffer_ += '\n';
+    if (buffer_.size() >= kBuffer) Flush();
+  }
+  void Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+  std::ostream& out_;
+  std::size_t count_ = 0;
+  std::string first_;
+  std::string buffer_;
+};
+
 // The window's services, answered from the command line: messages go to
 // stderr, the anagram question is answered by --anagram, no chooser.
 class CliPlatform : public Platform {
  public:
-  CliPlatform(std::ostream& err, SearchInput input, bool anagram)
-      : err_(err), input_(std::move(input)), anagram_(anagram) {}
+  CliPlatform(std::ostream& out, std::ostream& err, SearchInput input, bool anagram)
+      : results(out), err_(err), input_(std::move(input)), anagram_(anagram) {}
 
   void ShowMessage(const std::string& text) override {
     err_ << text << '\n';
@@ -34,24 +82,11 @@ class CliPlatform : public Platform {
     errorReported = true;
   }
   SearchInput ReadSearchInput() override { return input_; }
-  // The list is turned into the output text at once, one item a line: no
-  // copy of the list, and one write at the end.
-  void ShowResults(const std::vector<std::string>& items) override {
-    noWordsFound = items.size() == 1 && items[0] == kNoWordsFound;
-    std::size_t bytes = 0;
-    for (const auto& item : items) bytes += item.size() + 1;
-    text.clear();
-    text.reserve(bytes);
-    for (const auto& item : items) {
-      text += item;
-      text += '\n';
-    }
-  }
+  ResultList& Results() override { return results; }
 
   bool messageShown = false;
   bool errorReported = false;
-  bool noWordsFound = false;
-  std::string text;  // the result list as printed
+  StreamResults results;
 
  private:
   std::ostream& err_;
@@ -212,24 +247,23 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       err << "lexoran: the pattern is empty\n";
       return 2;
     }
-    CliPlatform platform(err, input, anagram);
+    CliPlatform platform(out, err, input, anagram);
     TDic dic(appDir, &platform);
     if (!LoadDictionary(dic, platform, dictFile)) return 2;
     TSearchAnagrams anagrams(dic, &platform);
     TWordSearch words(dic, platform, &anagrams);
     if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
     if (platform.messageShown) return 2;
-    if (platform.noWordsFound) {
+    out.flush();
+    if (platform.results.noWordsFound) {
       err << kNoWordsFound << '\n';
       return 1;
     }
-    out.write(platform.text.data(), static_cast<std::streamsize>(platform.text.size()));
-    out.flush();
     return 0;
   }
 
   if (*pack) {
-    CliPlatform platform(err, {}, false);
+    CliPlatform platform(out, err, {}, false);
     return RunEvent(platform,
                     [&] {
                       if (wordList) {
@@ -247,7 +281,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   }
 
   if (*dump) {
-    CliPlatform platform(err, {}, false);
+    CliPlatform platform(out, err, {}, false);
     TDic dic(appDir, &platform);
     if (!LoadDictionary(dic, platform, dumpFile)) return 2;
     std::string word;

@@ -70,7 +70,7 @@ class ScriptedPlatform : public Platform {
  public:
   SearchInput input;
   bool confirm = false;
-  std::vector<std::string> results;
+  std::vector<std::string> results;  // as of the last end of an update
   std::vector<std::string> messages;
   std::vector<std::string> errors;
   int busy = 0;
@@ -82,7 +82,14 @@ class ScriptedPlatform : public Platform {
   void SetBusy(bool on) override { busy += on ? 1 : -1; }
   void ReportError(const std::string& text) override { errors.push_back(text); }
   SearchInput ReadSearchInput() override { return input; }
-  void ShowResults(const std::vector<std::string>& items) override { results = items; }
+  ResultList& Results() override { return list_; }
+
+ private:
+  struct List : VectorResultList {
+    explicit List(ScriptedPlatform& owner) : owner(owner) {}
+    void EndUpdate() override { owner.results = Items; }
+    ScriptedPlatform& owner;
+  } list_{*this};
 };
 
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,29 @@ struct SearchInput {
   bool UseAbbrevs = false;
   bool UseForeign = false;
   bool UseCaps = false;
+};
+
+/// The result list: items appended in order. A search clears it, appends
+/// its words one by one, and ends the update when it is done (also when it
+/// ends early), so that a list on screen can show everything in one step
+/// and a command line can write the words as they come.
+class ResultList {
+ public:
+  virtual ~ResultList() = default;
+  virtual void Clear() = 0;
+  virtual void Add(std::string_view item) = 0;
+  virtual std::size_t Count() const = 0;
+  /// The search has put in all its items.
+  virtual void EndUpdate() {}
+};
+
+/// A result list kept in memory.
+class VectorResultList : public ResultList {
+ public:
+  void Clear() override { Items.clear(); }
+  void Add(std::string_view item) override { Items.emplace_back(item); }
+  std::size_t Count() const override { return Items.size(); }
+  std::vector<std::string> Items;
 };
 
 /// An error of a service the engine relies on (file reading, the settings
@@ -56,8 +80,8 @@ class Platform {
   virtual void ReportError(const std::string& text) = 0;
   /// The pattern box, the exclusion box and the check marks.
   virtual SearchInput ReadSearchInput() = 0;
-  /// Replaces the whole result list in one step.
-  virtual void ShowResults(const std::vector<std::string>& items) = 0;
+  /// The result list the search fills.
+  virtual ResultList& Results() = 0;
 };
 
 /// The text an error report shows: a full stop is added when the last

@@ -57,7 +57,9 @@ class MaskMatcher {
   bool Matches(std::string_view word) const {
     if (!star_) return word.size() == fixed_ && Fits(head_, word.data());
     if (word.size() < fixed_) return false;
-    return (Fits(tail_, word.data() + word.size()) & Fits(head_, word.data())) &&
+    // Both ends are tested without a branch between them.
+    return (static_cast<int>(Fits(tail_, word.data() + word.size())) &
+            static_cast<int>(Fits(head_, word.data()))) &&
            (middle_.empty() || Middle(word));
   }
 

@@ -33,7 +33,13 @@ bool IsValidPattern(std::string_view pattern) {
 }
 
 void TWordSearch::DoSearch() {
-  platform_.ShowResults({});
+  ResultList& results = platform_.Results();
+  results.Clear();
+  // However the search ends, the list shows what it holds by then.
+  struct EndUpdate {
+    ResultList& list;
+    ~EndUpdate() { list.EndUpdate(); }
+  } endUpdate{results};
   SearchInput input = platform_.ReadSearchInput();
   std::string pattern = NormalizePattern(input.Pattern);
   if (pattern.empty()) return;
@@ -49,14 +55,12 @@ void TWordSearch::DoSearch() {
   UseAbbrevs = input.UseAbbrevs;
   UseForeign = input.UseForeign;
   UseCaps = input.UseCaps;
-  std::vector<std::string> results;
   if (dictionary_.Loaded) SearchDictionary(dictionary_, pattern, results);
-  if (results.empty()) results.emplace_back(kNoWordsFound);
-  platform_.ShowResults(results);
+  if (results.Count() == 0) results.Add(kNoWordsFound);
 }
 
 void TWordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
-                                   std::vector<std::string>& results) {
+                                   ResultList& results) {
   std::string pattern = patternIn;
   std::size_t n = 0;
   bool hasStar = false;
@@ -94,8 +98,8 @@ void TWordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
   // leave it. Flagged and plain words interleave at random: no branch on the
   // flags.
   auto search = [&](const auto& matches) {
-    auto fits = [&excluded, anyExcluded, allowed, flagBits, matches](std::string_view word,
-                                                                    std::uint8_t header) -> bool {
+    auto fits = [&excluded, anyExcluded, allowed, matches](std::string_view word,
+                                                          std::uint8_t header) -> bool {
       const std::uint8_t flags = header & flagBits;
       const bool shown = (flags == 0) | ((flags & allowed) != 0);
       if (anyExcluded) {
@@ -107,9 +111,15 @@ void TWordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
     };
     std::string_view word;
     bool abbreviation, foreign, capitalized;
+    std::string shown;
     while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) {
-      std::string& item = results.emplace_back(word);
-      if (capitalized && IsLower(item[0])) item[0] = static_cast<char>(item[0] - 32);
+      if (capitalized && IsLower(word[0])) {
+        shown.assign(word);
+        shown[0] = static_cast<char>(shown[0] - 32);
+        results.Add(shown);
+      } else {
+        results.Add(word);
+      }
     }
   };
   QuickMask quick;

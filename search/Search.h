@@ -30,7 +30,7 @@ bool MatchesMask(std::string_view word, std::string_view mask);
 class AnagramOffer {
  public:
   virtual ~AnagramOffer() = default;
-  virtual void OfferAnagrams(const std::string& pattern, std::vector<std::string>& results) = 0;
+  virtual void OfferAnagrams(const std::string& pattern, ResultList& results) = 0;
 };
 
 class TWordSearch {
@@ -46,7 +46,7 @@ class TWordSearch {
 
   /// Searches `dic` with a validated, trimmed, lower-case pattern and
   /// appends the fits to `results`; ends with the anagram offer.
-  void SearchDictionary(TDic& dic, const std::string& pattern, std::vector<std::string>& results);
+  void SearchDictionary(TDic& dic, const std::string& pattern, ResultList& results);
 
   /// Letters that fitting words must not contain; rebuilt by each search
   /// whose pattern passes the character check.

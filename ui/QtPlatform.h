@@ -34,9 +34,10 @@ class QtPlatform : public Platform {
   /// The window answers these from its own widgets; here there is nothing
   /// to read or show.
   SearchInput ReadSearchInput() override { return {}; }
-  void ShowResults(const std::vector<std::string>&) override {}
+  ResultList& Results() override { return unused_; }
 
  private:
+  VectorResultList unused_;
   QPointer<QWidget> owner_;
   TDicForm* chooser_ = nullptr;
 };

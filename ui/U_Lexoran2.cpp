@@ -56,7 +56,8 @@ TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams
       dictionary_(dictionary),
       dialogs_(*dialogs),
       search_(dictionary, *this, &anagrams),
-      results_(new TResultModel(this)) {
+      results_(new TResultModel(this)),
+      list_(results_) {
   ui->setupUi(this);
   dictionary_.SetPlatform(this);
   anagrams.SetPlatform(this);
@@ -141,8 +142,10 @@ SearchInput TWordCompleteForm::ReadSearchInput() {
   return input;
 }
 
-void TWordCompleteForm::ShowResults(const std::vector<std::string>& items) {
-  results_->SetItems(items);
+void TWordCompleteForm::ListBoxItems::EndUpdate() {
+  // The whole list goes to the view in one model reset.
+  model->SetItems(std::move(Items));
+  Items.clear();
 }
 
 }  // namespace lexoran

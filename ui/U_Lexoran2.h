@@ -53,7 +53,7 @@ class TWordCompleteForm : public QMainWindow, public Platform {
   void SetBusy(bool busy) override;
   void ReportError(const std::string& text) override;
   SearchInput ReadSearchInput() override;
-  void ShowResults(const std::vector<std::string>& items) override;
+  ResultList& Results() override { return list_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -66,6 +66,12 @@ class TWordCompleteForm : public QMainWindow, public Platform {
   Platform& dialogs_;
   TWordSearch search_;
   TResultModel* results_;
+  // What a search appends, shown when its update ends.
+  struct ListBoxItems : VectorResultList {
+    explicit ListBoxItems(TResultModel* model) : model(model) {}
+    void EndUpdate() override;
+    TResultModel* model;
+  } list_;
   bool activated_ = false;
 };
 

@@ -127,9 +127,9 @@ TEST(AnagramLongCandidates, BeyondEightBitLengths) {
   FillDictionary(dic, Words{std::string(44, 'q') + "s", "s" + known});
   FakePlatform platform;
   TSearchAnagrams anagrams(dic, &platform);
-  Words results;
+  VectorResultList results;
   anagrams.FindWithOneMissing(known + "?", results);
-  EXPECT_EQ(results, Words{"s" + known});
+  EXPECT_EQ(results.Items, Words{"s" + known});
 }
 
 // Against a brute-force scan: sorted letters equal, unflagged, no repeats.
@@ -149,8 +149,9 @@ TEST(AnagramDifferential, MatchesAScanOverGeneratedLists) {
     TSearchAnagrams anagrams(dic, nullptr);
     std::string known;
     for (int k = rng() % 4; k > 0; --k) known += static_cast<char>('a' + rng() % 6);
-    Words got;
-    anagrams.FindWithOneMissing(known + "?", got);
+    VectorResultList found;
+    anagrams.FindWithOneMissing(known + "?", found);
+    const Words& got = found.Items;
     Words expected;
     for (char x = 'a'; x <= 'z'; ++x) {
       std::string key = known + x;

@@ -14,8 +14,8 @@ using Words = std::vector<std::string>;
 
 // Records each offer; finds nothing.
 struct OfferSpy : AnagramOffer {
-  void OfferAnagrams(const std::string& pattern, std::vector<std::string>& results) override {
-    offers.push_back(pattern + " with " + std::to_string(results.size()));
+  void OfferAnagrams(const std::string& pattern, ResultList& results) override {
+    offers.push_back(pattern + " with " + std::to_string(results.Count()));
   }
   Words offers;
 };

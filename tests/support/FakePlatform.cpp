@@ -37,9 +37,9 @@ void FakePlatform::ReportError(const std::string& text) {
   log.push_back("error: " + text);
 }
 
-void FakePlatform::ShowResults(const std::vector<std::string>& items) {
-  results = items;
-  log.push_back("results: " + std::to_string(items.size()));
+void FakePlatform::RecordingList::EndUpdate() {
+  owner.results = Items;
+  owner.log.push_back("results: " + std::to_string(Items.size()));
 }
 
 }  // namespace lexoran::testing

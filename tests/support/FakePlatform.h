@@ -26,12 +26,20 @@ class FakePlatform : public Platform {
   void SetBusy(bool busy) override;
   void ReportError(const std::string& text) override;
   SearchInput ReadSearchInput() override { return input; }
-  void ShowResults(const std::vector<std::string>& items) override;
+  ResultList& Results() override { return list; }
 
   /// Queues answers; an unscripted question is answered No and an
   /// unscripted chooser is cancelled.
   std::deque<bool> confirmAnswers;
   std::deque<ChooserAnswer> chooserAnswers;
+
+  /// The list the search fills; at each end of an update its items are
+  /// copied to `results`.
+  struct RecordingList : VectorResultList {
+    explicit RecordingList(FakePlatform& owner) : owner(owner) {}
+    void EndUpdate() override;
+    FakePlatform& owner;
+  } list{*this};
 
   SearchInput input;
   std::string chooserName;
@@ -43,7 +51,7 @@ class FakePlatform : public Platform {
   int busyDepth = 0;
   int busyCalls = 0;
   /// Every call in order, as "message: ...", "confirm: ...", "chooser: DIR",
-  /// "busy: on/off", "error: ...", "results: N".
+  /// "busy: on/off", "error: ...", "results: N" (an update ended).
   std::vector<std::string> log;
 };
 

@@ -25,7 +25,8 @@ class SilentPlatform : public lexoran::Platform {
   void SetBusy(bool) override {}
   void ReportError(const std::string& text) override { errors.push_back(text); }
   lexoran::SearchInput ReadSearchInput() override { return {}; }
-  void ShowResults(const std::vector<std::string>&) override {}
+  lexoran::ResultList& Results() override { return unused_; }
+  lexoran::VectorResultList unused_;
   std::vector<std::string> errors;
 };
 
