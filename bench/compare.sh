@@ -16,18 +16,7 @@ runs="${LEXORAN_BENCH_RUNS:-30}"
 huge=/usr/share/dict/american-english-huge
 
 # ---- the tools -------------------------------------------------------------
-need=()
-for p in hyperfine an wamerican-huge wamerican-insane libbenchmark-dev time; do
-  dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || need+=("$p")
-done
-if ((${#need[@]})); then
-  echo "Installing: ${need[*]}"
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq >/dev/null
-  $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+LEXORAN_SETUP_EXTRA="hyperfine an wamerican-insane time" "$root/scripts/setup.sh"
 an=/usr/games/an
 [[ -x $an ]] || an=$(command -v an)
 

@@ -31,14 +31,22 @@ std::string ProgramTitle(std::string_view programPath) {
   return title;
 }
 
-void QtPlatform::ShowMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, Title(), QString::fromUtf8(text), QMessageBox::NoButton,
-                  owner_);
+namespace {
+
+// A box titled with the program's title and one "OK" that Enter and Esc press.
+void ShowOkBox(QMessageBox::Icon icon, const std::string& text, QWidget* owner) {
+  QMessageBox box(icon, Title(), QString::fromUtf8(text), QMessageBox::NoButton, owner);
   box.setTextFormat(Qt::PlainText);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.exec();
+}
+
+}  // namespace
+
+void QtPlatform::ShowMessage(const std::string& text) {
+  ShowOkBox(QMessageBox::NoIcon, text, owner_);
 }
 
 bool QtPlatform::Confirm(const std::string& text) {
@@ -71,13 +79,7 @@ void QtPlatform::SetBusy(bool busy) {
 }
 
 void QtPlatform::ReportError(const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, Title(), QString::fromUtf8(text), QMessageBox::NoButton,
-                  owner_);
-  box.setTextFormat(Qt::PlainText);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
-  box.exec();
+  ShowOkBox(QMessageBox::Critical, text, owner_);
 }
 
 }  // namespace lexoran
