@@ -2,14 +2,11 @@
 
 #include <utility>
 
-namespace lexoran {
-namespace {
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-}  // namespace
+#include "Letters.h"
 
-void TSearchAnagrams::OfferAnagrams(const std::string& pattern,
-                                    ResultList& results) {
+namespace lexoran {
+
+void TSearchAnagrams::OfferAnagrams(const std::string& pattern, ResultList& results) {
   if (results.Count() != 0) return;
   if (CountSingleUnknowns(pattern) != 1) return;
   if (!platform_ || !platform_->Confirm(kAnagramQuestion)) return;
@@ -19,7 +16,7 @@ void TSearchAnagrams::OfferAnagrams(const std::string& pattern,
 int TSearchAnagrams::CountSingleUnknowns(std::string_view pattern) {
   int count = 0;
   for (char c : pattern)
-    if (c != '*' && !IsLower(c)) ++count;
+    if (c != '*' && !IsLowerLetter(c)) ++count;
   return count;
 }
 
@@ -28,8 +25,8 @@ void TSearchAnagrams::FindWithOneMissing(const std::string& pattern,
   results.Clear();
   std::string known;
   for (char c : pattern) {
-    c = Lower(c);
-    if (IsLower(c)) known += c;
+    c = LowerCase(c);
+    if (IsLowerLetter(c)) known += c;
   }
   std::string candidate = known + 'a';
   for (char x = 'a'; x <= 'z'; ++x) {
@@ -54,10 +51,10 @@ void TSearchAnagrams::Prepare(const std::string& word, std::uint32_t minLength,
   MinLength = minLength;
   MaxLength = maxLength;
   Letters = word;
-  for (char& c : Letters) c = Lower(c);
+  for (char& c : Letters) c = LowerCase(c);
   Distinct.clear();
   for (char c : Letters)
-    if (IsLower(c) && Distinct.find(c) == std::string::npos) Distinct += c;
+    if (IsLowerLetter(c) && Distinct.find(c) == std::string::npos) Distinct += c;
   SortLetters(Distinct);
   DistinctCount = static_cast<std::uint16_t>(Distinct.size());
   longPool_ = false;
@@ -120,7 +117,7 @@ bool TSearchAnagrams::IsAnagram(std::string_view word) const {
   std::array<std::uint8_t, 256> pool = letterCounts_;
   if (longPool_ || word.size() > 127) return IsAnagramLong(word);
   std::uint8_t under = 0;
-  for (char c : word) under |= --pool[static_cast<unsigned char>(Lower(c))] & 0x80;
+  for (char c : word) under |= --pool[static_cast<unsigned char>(LowerCase(c))] & 0x80;
   return under == 0;
 }
 
@@ -128,7 +125,7 @@ bool TSearchAnagrams::IsAnagramLong(std::string_view word) const {
   std::array<std::size_t, 256> pool{};
   for (char c : Letters) ++pool[static_cast<unsigned char>(c)];
   for (char c : word) {
-    auto& left = pool[static_cast<unsigned char>(Lower(c))];
+    auto& left = pool[static_cast<unsigned char>(LowerCase(c))];
     if (left == 0) return false;
     --left;
   }

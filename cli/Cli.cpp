@@ -103,11 +103,8 @@ bool LooksLikePattern(const std::string& arg) {
 // asking or writing the settings file. False when the load failed (already
 // reported).
 bool LoadDictionary(TDic& dic, CliPlatform& platform, const std::string& file) {
+  // An empty name gets Load's not-found message: this chooser never picks.
   std::string name = file.empty() ? dic.FindDefaultFileName() : file;
-  if (name.empty()) {
-    platform.ShowMessage("Dictionary file  not found");
-    return false;
-  }
   bool ok = RunEvent(platform, [&] { dic.Load(name); });
   return ok && !platform.messageShown;
 }

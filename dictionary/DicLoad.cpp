@@ -126,7 +126,8 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
     return;
   }
   auto in = files_->OpenRead(name);
-  // The first byte decides the form; it is read as part of the first block.
+  // The first byte decides the form; the loaders get it back in front of
+  // the rest.
   char first = 0;
   std::size_t got = in->Read(&first, 1);
   BusyCursor busy(platform_);
@@ -165,12 +166,12 @@ std::string TDic::FindDefaultFileName() const {
 }
 
 void TDic::LoadDefault() {
-  TIniFile ini(AppDir + kSettingsFileName, *files_);
-  DefaultFileName = ini.ReadString(kSettingsSection, kSettingsKey, AppDir + kDefaultDictionaryName);
+  DefaultFileName = FindDefaultFileName();
   if (!files_->FileExists(DefaultFileName) && platform_) {
     if (platform_->ExecuteChooser(ChooserSettings(AppDir))) {
       DefaultFileName = platform_->ChooserFileName();
-      ini.WriteString(kSettingsSection, kSettingsKey, DefaultFileName);
+      TIniFile(AppDir + kSettingsFileName, *files_)
+          .WriteString(kSettingsSection, kSettingsKey, DefaultFileName);
     }
   }
   Load(DefaultFileName);

@@ -13,6 +13,8 @@
 #include <new>
 #include <utility>
 
+#include "Letters.h"
+
 namespace lexoran {
 
 std::string PackEntry(std::string_view prev, std::string_view word, bool abbreviation,
@@ -334,15 +336,10 @@ void TDic::BuildIndex() {
   IndexStale = false;
 }
 
-namespace {
-char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
-}  // namespace
-
 void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
-  first = ToLower(first);
-  last = ToLower(last);
-  if (!IsLetter(first) || !IsLetter(last)) {
+  first = LowerCase(first);
+  last = LowerCase(last);
+  if (!IsLowerLetter(first) || !IsLowerLetter(last)) {
     Cursor = static_cast<std::int32_t>(Entries.Count());
     end_ = Cursor;
     return;

@@ -11,11 +11,6 @@
 
 namespace lexoran {
 
-/// A byte that belongs to a word once the text is lower-cased.
-inline bool IsWordByte(char c) {
-  return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
-}
-
 class WordCollector {
  public:
   /// Adds the word in `text` (letters in either case); repeats are dropped

@@ -1,11 +1,8 @@
 #include "MaskMatcher.h"
 
+#include "Letters.h"
+
 namespace lexoran {
-namespace {
-
-bool IsLetterEitherCase(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
-
-}  // namespace
 
 MaskMatcher::Segment MaskMatcher::MakeSegment(std::string_view text) {
   Segment s;

@@ -1,13 +1,9 @@
 #include <string>
 
+#include "Letters.h"
 #include "Search.h"
 
 namespace lexoran {
-namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-}  // namespace
 
 bool MatchesMask(std::string_view word, std::string_view mask) {
   // Iterative glob match remembering only the last '*': when the text after
@@ -25,7 +21,7 @@ bool MatchesMask(std::string_view word, std::string_view mask) {
       starWord = w;
       continue;
     }
-    if (m < mask.size() && (mask[m] == '?' || Upper(mask[m]) == Upper(word[w]))) {
+    if (m < mask.size() && (mask[m] == '?' || UpperCase(mask[m]) == UpperCase(word[w]))) {
       ++m;
       ++w;
       continue;

@@ -1,29 +1,24 @@
 #include <array>
 #include <cstdint>
 
+#include "Letters.h"
 #include "MaskMatcher.h"
 #include "Search.h"
 
 namespace lexoran {
-namespace {
-
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-}  // namespace
 
 std::string NormalizePattern(std::string_view text) {
   std::size_t b = 0, e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
   std::string pattern(text.substr(b, e - b));
-  for (char& c : pattern) c = Lower(c);
+  for (char& c : pattern) c = LowerCase(c);
   return pattern;
 }
 
 bool IsValidPattern(std::string_view pattern) {
   for (char c : pattern) {
-    if (IsLower(c)) continue;
+    if (IsLowerLetter(c)) continue;
     switch (c) {
       case ' ': case '*': case '-': case '/': case '?': case '_': continue;
       default: return false;
@@ -49,8 +44,8 @@ void TWordSearch::DoSearch() {
   }
   ExcludeSet.reset();
   for (char c : input.Exclude) {
-    c = Lower(c);
-    if (IsLower(c)) ExcludeSet.set(static_cast<unsigned char>(c));
+    c = LowerCase(c);
+    if (IsLowerLetter(c)) ExcludeSet.set(static_cast<unsigned char>(c));
   }
   UseAbbrevs = input.UseAbbrevs;
   UseForeign = input.UseForeign;
@@ -70,7 +65,7 @@ void TWordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
       continue;
     }
     ++n;
-    if (!IsLower(c)) c = '?';
+    if (!IsLowerLetter(c)) c = '?';
   }
   // Lengths are not cut to 8 bits: a bound beyond every word simply finds
   // nothing, as it should.
@@ -88,7 +83,7 @@ void TWordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
   const bool anyExcluded = ExcludeSet.any();
   for (int c = 0; c < 256; ++c)
     excluded[static_cast<std::size_t>(c)] =
-        ExcludeSet.test(static_cast<unsigned char>(Lower(static_cast<char>(c))));
+        ExcludeSet.test(static_cast<unsigned char>(LowerCase(static_cast<char>(c))));
   const MaskMatcher mask(pattern);
   const std::uint8_t flagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
   const std::uint8_t allowed = (UseAbbrevs ? kAbbreviationBit : 0) |
@@ -113,7 +108,7 @@ void TWordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
     bool abbreviation, foreign, capitalized;
     std::string shown;
     while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) {
-      if (capitalized && IsLower(word[0])) {
+      if (capitalized && IsLowerLetter(word[0])) {
         shown.assign(word);
         shown[0] = static_cast<char>(shown[0] - 32);
         results.Add(shown);

@@ -8,11 +8,12 @@
 #include <QPushButton>
 
 #include "DicForm.h"
+#include "Letters.h"
 
 namespace lexoran {
+
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 QString Title() {
   return QString::fromUtf8(
@@ -27,7 +28,7 @@ std::string ProgramTitle(std::string_view programPath) {
   name = name.substr(0, name.find('.'));
   std::string title(name);
   // The first character stays as the file name has it.
-  for (std::size_t i = 1; i < title.size(); ++i) title[i] = Lower(title[i]);
+  for (std::size_t i = 1; i < title.size(); ++i) title[i] = LowerCase(title[i]);
   return title;
 }
 
