@@ -118,7 +118,7 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
   Entries.Clear();
   std::string name = fileName;
   if (name.empty() && platform_) {
-    platform_->ExecuteChooser(ChooserSettings({}));
+    platform_->ExecuteChooser(DictionaryChooser({}));
     name = platform_->ChooserFileName();
   }
   if (!files_->FileExists(name)) {
@@ -168,7 +168,7 @@ std::string TDic::FindDefaultFileName() const {
 void TDic::LoadDefault() {
   DefaultFileName = FindDefaultFileName();
   if (!files_->FileExists(DefaultFileName) && platform_) {
-    if (platform_->ExecuteChooser(ChooserSettings(AppDir))) {
+    if (platform_->ExecuteChooser(DictionaryChooser(AppDir))) {
       DefaultFileName = platform_->ChooserFileName();
       TIniFile(AppDir + kSettingsFileName, *files_)
           .WriteString(kSettingsSection, kSettingsKey, DefaultFileName);

@@ -361,8 +361,4 @@ void TDic::GrowDecodeBuffer(std::size_t needed) {
   decode_.resize(std::max(needed, decode_.size() * 2));
 }
 
-ChooserOptions TDic::ChooserSettings(const std::string& initialDir) const {
-  return ChooserOptions{kChooserTitle, kChooserFilter, kChooserDefaultExt, initialDir};
-}
-
 }  // namespace lexoran

@@ -127,6 +127,12 @@ inline constexpr const char* kSettingsSection = "Files";
 inline constexpr const char* kSettingsKey = "Default Dictionary";
 inline constexpr const char* kDefaultDictionaryName = "Full.Dic";
 
+/// The dictionary chooser's settings, opening in `initialDir` (empty:
+/// wherever it was last).
+inline ChooserOptions DictionaryChooser(const std::string& initialDir) {
+  return ChooserOptions{kChooserTitle, kChooserFilter, kChooserDefaultExt, initialDir};
+}
+
 /// The folder of the running program file, links resolved, ending in '/'.
 std::string ProgramDir();
 
@@ -212,7 +218,6 @@ class TDic {
   void LoadFile(const std::string& fileName, Form form);
   void LoadPacked(ByteReader& in);
   void LoadPlain(ByteReader& in);
-  ChooserOptions ChooserSettings(const std::string& initialDir) const;
 
   void GrowDecodeBuffer(std::size_t needed);
   template <bool kClamp, class Accept>

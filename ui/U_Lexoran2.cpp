@@ -106,9 +106,7 @@ void TWordCompleteForm::SolveBtnClick() {
 
 void TWordCompleteForm::LoadBtnClick() {
   RunEvent(*this, [this] {
-    ChooserOptions options{kChooserTitle, kChooserFilter, kChooserDefaultExt,
-                           FolderOf(dictionary_.FileName)};
-    if (!ExecuteChooser(options)) return;
+    if (!ExecuteChooser(DictionaryChooser(FolderOf(dictionary_.FileName)))) return;
     dictionary_.Load(ChooserFileName());
     ShowDictionaryName();
   });
