@@ -130,17 +130,20 @@ void BM_DecodeOnly(benchmark::State& state) {
   }
   const std::size_t count = dic->Entries.Count();
   const char* bytes = dic->Entries.Data();
-  const std::uint32_t* offsets = dic->Entries.Offsets();
-  std::vector<char> word(static_cast<std::size_t>(dic->MaxWordLength) + TEntryList::kPad);
+  const std::uint8_t* sizes = dic->Entries.Sizes();
+  const std::size_t lineEnd = dic->Entries.LineEndSize();
+  std::vector<char> word(static_cast<std::size_t>(dic->MaxWordLength) + 16);
   for (auto _ : state) {
-    std::size_t length = 0, total = 0;
+    std::size_t length = 0, total = 0, start = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t size = offsets[i + 1] - offsets[i];
+      const char* e = bytes + start;
+      std::size_t size = sizes[i];
+      if (size == TEntryList::kLongEntry) size = dic->Entries.LongEntrySize(start);
+      start += size + lineEnd;
       if (size == 0) {
         length = 0;
         continue;
       }
-      const char* e = bytes + offsets[i];
       std::size_t p = static_cast<std::uint8_t>(e[0]) & kPrefixMask;
       if (p > length) p = length;
       // The same copy as the store's own decoder: 16 bytes, then the rest.

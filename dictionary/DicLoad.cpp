@@ -13,7 +13,6 @@ namespace lexoran {
 
 namespace {
 constexpr std::size_t kBlock = 1 << 20;
-constexpr std::size_t kPackedBlock = 1 << 16;
 constexpr char kCtrlZ = 26;
 }  // namespace
 
@@ -34,15 +33,7 @@ std::string NextLineWord(std::string_view line, std::size_t& position) {
   return std::string(line.substr(start - 1, i - start));
 }
 
-void TDic::LoadPacked(ByteReader& in) {
-  // Blocks go straight into the entry list, which drops the line ends as it
-  // appends: no copy of the whole file is held beside the entries.
-  std::vector<char> block(kPackedBlock);
-  while (std::size_t n = in.Read(block.data(), block.size())) {
-    if (!Entries.AppendLines(block.data(), n)) break;
-  }
-  Entries.FinishLines();
-}
+void TDic::LoadPacked(ByteReader& in) { Entries.ReadLines(in); }
 
 namespace {
 // 1..26 for a letter of either case, 0 for every other byte.

@@ -1,5 +1,6 @@
 #include "UDict.h"
 
+#include <string.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -65,19 +66,34 @@ void* Reallocate(void* block, std::size_t bytes) {
   if (!grown) throw std::bad_alloc();
   return grown;
 }
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+
+/// Bit k set where byte k of the 64 at `p` is `c`.
+std::uint64_t ByteBits64(const char* p, char c) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi8(c);
+  auto bits16 = [&](int k) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)), v))));
+  };
+  return bits16(0) | bits16(1) << 16 | bits16(2) << 32 | bits16(3) << 48;
+#else
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 64; ++k) bits |= std::uint64_t{p[k] == c} << k;
+  return bits;
+#endif
+}
+
 }  // namespace
 
 TEntryList::TEntryList() {
   bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
-  std::memset(bytes_, 0, kPad);
-  offsets_ = static_cast<std::uint32_t*>(Reallocate(nullptr, sizeof(std::uint32_t)));
-  offsets_[0] = 0;
-  offsetsCap_ = 1;
+  Pad();
 }
 
 TEntryList::~TEntryList() {
   std::free(bytes_);
-  std::free(offsets_);
+  std::free(sizes_);
 }
 
 TEntryList::TEntryList(TEntryList&& other) noexcept : TEntryList() { *this = std::move(other); }
@@ -86,188 +102,274 @@ TEntryList& TEntryList::operator=(TEntryList&& other) noexcept {
   ++version_;
   ++other.version_;
   std::swap(bytes_, other.bytes_);
-  std::swap(offsets_, other.offsets_);
-  std::swap(bytesUsed_, other.bytesUsed_);
-  std::swap(bytesCap_, other.bytesCap_);
-  std::swap(offsetsCap_, other.offsetsCap_);
+  std::swap(used_, other.used_);
+  std::swap(cap_, other.cap_);
+  std::swap(sizes_, other.sizes_);
+  std::swap(sizesCap_, other.sizesCap_);
   std::swap(count_, other.count_);
+  std::swap(lineEnd_, other.lineEnd_);
   return *this;
 }
 
-void TEntryList::CheckRoom(std::size_t moreBytes, std::size_t moreEntries) const {
-  if (bytesUsed_ + moreBytes > std::numeric_limits<std::uint32_t>::max() ||
-      count_ + moreEntries > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1))
+void TEntryList::CheckRoom(std::size_t moreEntries) const {
+  if (count_ + moreEntries > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1))
     throw PlatformError("Dictionary too large");
 }
 
-void TEntryList::GrowBytes(std::size_t needed) {
-  if (needed <= bytesCap_) return;
-  std::size_t cap = std::max({needed, bytesCap_ * 2, std::size_t{256}});
+void TEntryList::Grow(std::size_t needed) {
+  if (needed <= cap_) return;
+  std::size_t cap = std::max({needed, cap_ * 2, std::size_t{256}});
   bytes_ = static_cast<char*>(Reallocate(bytes_, cap + kPad));
-  bytesCap_ = cap;
-  // Only the padding needs defined bytes; the rest is written before use.
-  std::memset(bytes_ + cap, 0, kPad);
+  cap_ = cap;
 }
 
-void TEntryList::GrowOffsets(std::size_t needed) {
-  if (needed <= offsetsCap_) return;
-  std::size_t cap = std::max({needed, offsetsCap_ * 2, std::size_t{64}});
-  offsets_ = static_cast<std::uint32_t*>(Reallocate(offsets_, cap * sizeof(std::uint32_t)));
-  offsetsCap_ = cap;
+void TEntryList::GrowSizes(std::size_t needed) {
+  if (needed <= sizesCap_) return;
+  std::size_t cap = std::max({needed, sizesCap_ * 2, std::size_t{256}});
+  sizes_ = static_cast<std::uint8_t*>(Reallocate(sizes_, cap));
+  sizesCap_ = cap;
 }
 
 void TEntryList::Reserve(std::size_t bytes, std::size_t entries) {
-  GrowBytes(bytes);
-  GrowOffsets(entries + 1);
+  Grow(used_ + bytes);
+  GrowSizes(count_ + entries);
+  Pad();
+}
+
+void TEntryList::Append(const char* data, std::size_t size) {
+  Grow(used_ + size + 2);
+  if (size) std::memcpy(bytes_ + used_, data, size);
+  used_ += size;
+}
+
+void TEntryList::EndLine(std::size_t entrySize) {
+  Grow(used_ + 2);
+  GrowSizes(count_ + 1);
+  if (lineEnd_ == 2) bytes_[used_++] = '\r';
+  bytes_[used_++] = '\n';
+  sizes_[count_++] = static_cast<std::uint8_t>(std::min<std::size_t>(entrySize, kLongEntry));
+  Pad();
 }
 
 void TEntryList::Add(std::string_view entry) {
-  AppendToEntry(entry);
-  EndEntry();
-}
-
-void TEntryList::AppendToEntry(std::string_view bytes) {
   ++version_;
-  CheckRoom(bytes.size(), 0);
-  GrowBytes(bytesUsed_ + bytes.size());
-  if (!bytes.empty()) std::memcpy(bytes_ + bytesUsed_, bytes.data(), bytes.size());
-  bytesUsed_ += bytes.size();
+  CheckRoom(1);
+  entry = entry.substr(0, entry.find('\n'));
+  Append(entry.data(), entry.size());
+  EndLine(entry.size());
 }
 
 void TEntryList::AddEntry(char header, std::string_view suffix) {
   ++version_;
-  CheckRoom(1 + suffix.size(), 1);
-  GrowBytes(bytesUsed_ + 1 + suffix.size());
-  GrowOffsets(count_ + 2);
-  bytes_[bytesUsed_] = header;
-  if (!suffix.empty()) std::memcpy(bytes_ + bytesUsed_ + 1, suffix.data(), suffix.size());
-  bytesUsed_ += 1 + suffix.size();
-  offsets_[++count_] = static_cast<std::uint32_t>(bytesUsed_);
+  CheckRoom(1);
+  suffix = suffix.substr(0, suffix.find('\n'));
+  Append(&header, 1);
+  Append(suffix.data(), suffix.size());
+  EndLine(1 + suffix.size());
 }
 
-void TEntryList::EndEntry() {
+void TEntryList::AddLines(const char* lines, std::size_t size, std::size_t count) {
   ++version_;
-  CheckRoom(0, 1);
-  GrowOffsets(count_ + 2);
-  offsets_[++count_] = static_cast<std::uint32_t>(bytesUsed_);
-}
-
-void TEntryList::AddEntries(const char* bytes, std::size_t size, const std::uint32_t* ends,
-                            std::size_t count) {
-  ++version_;
-  CheckRoom(size, count);
-  GrowBytes(bytesUsed_ + size);
-  GrowOffsets(count_ + count + 1);
-  if (size) std::memcpy(bytes_ + bytesUsed_, bytes, size);
-  const auto base = static_cast<std::uint32_t>(bytesUsed_);
-  for (std::size_t k = 0; k < count; ++k) offsets_[count_ + 1 + k] = base + ends[k];
-  bytesUsed_ += size;
-  count_ += count;
-}
-
-bool TEntryList::AppendLines(const char* data, std::size_t size) {
-  ++version_;
-  // A byte 0 ends the text: cut there before anything else.
-  bool more = true;
-  if (const void* zero = std::memchr(data, 0, size)) {
-    size = static_cast<std::size_t>(static_cast<const char*>(zero) - data);
-    more = false;
+  CheckRoom(count);
+  if (lineEnd_ == 1) {
+    const std::size_t from = used_;
+    Append(lines, size);
+    Pad();
+    MeasureLines(from, used_);
+    return;
   }
-  CheckRoom(size, size);
-  GrowBytes(bytesUsed_ + size);
-  GrowOffsets(count_ + size + 2);
-  char* out = bytes_ + bytesUsed_;
-  std::uint32_t* ends = offsets_ + count_ + 1;
-  const std::uint32_t base = static_cast<std::uint32_t>(bytesUsed_);
-  std::uint32_t start = offsets_[count_];  // where the open line began
-  std::size_t w = 0;  // bytes kept so far
-  // A line end closes the open line unless that line is empty, so CR LF ends
-  // one line; written without a branch, as line ends come at random.
-  auto lineEnd = [&] {
-    const auto at = static_cast<std::uint32_t>(base + w);
-    *ends = at;
-    ends += at != start;
-    start = at;
-  };
+  for (std::string_view rest(lines, size); !rest.empty();) {
+    const std::size_t cut = std::min(rest.find('\n'), rest.size());
+    Append(rest.data(), cut);
+    EndLine(cut);
+    rest.remove_prefix(std::min(cut + 1, rest.size()));
+  }
+}
+
+namespace {
+// Bits set in `bits`, without relying on a popcount instruction.
+unsigned BitCount(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555ull;
+  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<unsigned>((bits * 0x0101010101010101ull) >> 56);
+}
+}  // namespace
+
+// Records the sizes of the entries held as '\n'-ended lines from `from` to
+// `to`. The line ends of each 64 bytes are taken eight at a time whether or
+// not that many are there: how many lines a block holds varies at random,
+// and a loop that stopped at the last would mispredict once per block.
+void TEntryList::MeasureLines(std::size_t from, std::size_t to) {
+  // A line end takes at least lineEnd_ bytes; eight more for the overshoot.
+  GrowSizes(count_ + (to - from) / lineEnd_ + 8);
+  const std::size_t lineEnd = lineEnd_;
+  std::uint8_t* sizes = sizes_ + count_;
+  std::uint8_t* const first = sizes;
+  std::size_t start = from;
+  for (std::size_t base = from & ~std::size_t{63}; base < to; base += 64) {
+    std::uint64_t ends = ByteBits64(bytes_ + base, '\n');
+    if (base < from) ends &= ~std::uint64_t{0} << (from - base);
+    if (to - base < 64) ends &= ~(~std::uint64_t{0} << (to - base));
+    if (ends == 0) continue;
+    const unsigned lines = BitCount(ends);
+    const std::size_t next = base + 64 - static_cast<std::size_t>(__builtin_clzll(ends));
+    std::uint8_t* out = sizes;
+    do {
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) {
+        const std::size_t stop =
+            base + static_cast<std::size_t>(__builtin_ctzll(ends | (std::uint64_t{1} << 63))) + 1;
+        ends &= ends - 1;
+        const std::size_t size = stop - lineEnd - start;
+        out[k] = static_cast<std::uint8_t>(size < kLongEntry ? size : kLongEntry);
+        start = stop;
+      }
+      out += 8;
+    } while (ends);
+    sizes += lines;
+    start = next;
+  }
+  const auto lines = static_cast<std::size_t>(sizes - first);
+  CheckRoom(lines);
+  count_ += lines;
+}
+
+void TEntryList::ReadLines(ByteReader& in) {
+  Clear();
+  // The file goes straight into the buffer, and its lines stay where they
+  // are read unless their line ends need rewriting.
+  for (;;) {
+    Grow(used_ + kReadBlock);
+    const std::size_t n = in.Read(bytes_ + used_, cap_ - used_);
+    if (n == 0) break;
+    const char* zero = static_cast<const char*>(std::memchr(bytes_ + used_, 0, n));
+    if (zero) {
+      used_ = static_cast<std::size_t>(zero - bytes_);
+      break;
+    }
+    used_ += n;
+  }
+  NormalizeLines();
+}
+
+namespace {
+// Whether `text` holds its lines as the list keeps them: every line end "\n",
+// or every one "\r\n" (`crlf`), and no line empty.
+bool UniformLines(const char* text, std::size_t size, bool crlf) {
+  if (size == 0 || text[0] == '\n' || text[0] == '\r') return false;
   std::size_t r = 0;
+  char before = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time, one step per run of line-end bytes (CR LF is
-  // one run, and a run closes at most one line): the letters before a run
-  // move with one 16-byte copy, which stays inside `data` while 32 bytes
-  // remain and inside the output's capacity plus its padding.
+  // Sixteen bytes a few vector operations; the bits of the byte before each
+  // block carry over.
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  unsigned carry = 0;  // 1 when the byte before the block ended a line
-  for (; r + 32 <= size; r += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + r));
-    const auto ends16 = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-    if (ends16 == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), v);
-      w += 16;
-      carry = 0;
-      continue;
-    }
-    const unsigned kept = ~ends16 & 0xFFFFu;
-    unsigned runs = ends16 & ~((ends16 << 1) | carry);
-    // A run going on from the block before: its letters start after it.
-    std::size_t from = r;
-    if (carry && (ends16 & 1u)) from = kept ? r + static_cast<std::size_t>(__builtin_ctz(kept)) : r + 16;
-    while (runs) {
-      const unsigned k = static_cast<unsigned>(__builtin_ctz(runs));
-      const std::size_t at = r + k;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
-      w += at - from;
-      lineEnd();
-      const unsigned after = kept & (~0u << k);
-      from = after ? r + static_cast<std::size_t>(__builtin_ctz(after)) : r + 16;
-      runs &= runs - 1;
-    }
-    if (from < r + 16) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
-      w += r + 16 - from;
-    }
-    carry = ends16 >> 15;
+  unsigned lastLf = 0, lastCr = 0;
+  for (; r + 16 <= size; r += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + r));
+    const auto l = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    const auto c = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+    const unsigned afterLf = (l << 1 | lastLf) & 0xFFFFu;
+    // "\r\n": each LF right after a CR, each CR right before an LF (one
+    // ending the block is held to that by the next), no CR right after an
+    // LF. "\n": no CR, no LF right after an LF.
+    const bool bad = crlf ? (l != ((c << 1 | lastCr) & 0xFFFFu)) || (c & afterLf) != 0
+                          : c != 0 || (l & afterLf) != 0;
+    if (bad) return false;
+    lastLf = l >> 15;
+    lastCr = c >> 15;
   }
+  if (r) before = text[r - 1];
 #endif
   for (; r < size; ++r) {
-    const char c = data[r];
-    if (c == '\n' || c == '\r') {
-      lineEnd();
-    } else {
-      out[w++] = c;
-    }
+    const char ch = text[r];
+    const bool ok = crlf ? (ch == '\n') == (before == '\r') && !(ch == '\r' && before == '\n')
+                         : ch != '\r' && !(ch == '\n' && before == '\n');
+    if (!ok) return false;
+    before = ch;
   }
-  bytesUsed_ += w;
-  count_ = static_cast<std::size_t>(ends - (offsets_ + 1));
-  return more;
+  return !(crlf && before == '\r');  // a CR with no LF after it
+}
+}  // namespace
+
+void TEntryList::NormalizeLines() {
+  char* text = bytes_;
+  const std::size_t size = used_;
+  const bool crlf = std::memchr(text, '\r', size) != nullptr;
+  std::size_t lastFrom = 0;  // where a last line with no line end begins
+  if (UniformLines(text, size, crlf)) {
+    lineEnd_ = crlf ? 2 : 1;
+    if (text[size - 1] != '\n') {
+      const void* nl = ::memrchr(text, '\n', size);
+      lastFrom = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text) + 1 : 0;
+    } else {
+      lastFrom = size;
+    }
+  } else {
+    // Rewritten in place to "\n" ends: CR, LF and their runs end a line,
+    // and only a line with something in it is kept.
+    lineEnd_ = 1;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < size; ++r) {
+      const char ch = text[r];
+      if (ch != '\n' && ch != '\r') {
+        text[w++] = ch;
+      } else if (w > lastFrom) {
+        text[w++] = '\n';
+        lastFrom = w;
+      }
+    }
+    used_ = w;
+  }
+  Pad();
+  MeasureLines(0, lastFrom);
+  if (used_ > lastFrom) EndLine(used_ - lastFrom);
 }
 
-void TEntryList::FinishLines() {
-  if (bytesUsed_ > offsets_[count_]) EndEntry();
+void TEntryList::IndexEntries() const {
+  if (startsVersion_ == version_) return;
+  starts_.resize(count_ + 1);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < count_; ++i) {
+    starts_[i] = start;
+    const std::size_t size = sizes_[i] == kLongEntry ? LongEntrySize(start) : sizes_[i];
+    start += size + lineEnd_;
+  }
+  starts_[count_] = start;
+  startsVersion_ = version_;
+}
+
+std::size_t TEntryList::Start(std::size_t i) const {
+  IndexEntries();
+  return starts_[i];
+}
+
+std::string_view TEntryList::operator[](std::size_t i) const {
+  IndexEntries();
+  return {bytes_ + starts_[i], starts_[i + 1] - lineEnd_ - starts_[i]};
 }
 
 void TEntryList::Clear() {
   ++version_;
   std::free(bytes_);
-  std::free(offsets_);
+  std::free(sizes_);
   bytes_ = nullptr;
-  offsets_ = nullptr;
-  bytesUsed_ = bytesCap_ = offsetsCap_ = count_ = 0;
+  sizes_ = nullptr;
+  used_ = cap_ = sizesCap_ = count_ = 0;
+  lineEnd_ = 1;
+  std::vector<std::size_t>().swap(starts_);
   bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
-  std::memset(bytes_, 0, kPad);
-  offsets_ = static_cast<std::uint32_t*>(Reallocate(nullptr, sizeof(std::uint32_t)));
-  offsets_[0] = 0;
-  offsetsCap_ = 1;
+  Pad();
 }
 
 void TEntryList::ShrinkToFit() {
-  bytes_ = static_cast<char*>(Reallocate(bytes_, bytesUsed_ + kPad));
-  bytesCap_ = bytesUsed_;
-  std::memset(bytes_ + bytesUsed_, 0, kPad);
-  offsets_ = static_cast<std::uint32_t*>(Reallocate(offsets_, (count_ + 1) * sizeof(std::uint32_t)));
-  offsetsCap_ = count_ + 1;
+  bytes_ = static_cast<char*>(Reallocate(bytes_, used_ + kPad));
+  cap_ = used_;
+  Pad();
+  if (sizes_) {
+    sizes_ = static_cast<std::uint8_t*>(Reallocate(sizes_, count_));
+    sizesCap_ = count_;
+  }
 }
 
 // ---- TDic -----------------------------------------------------------------
@@ -288,51 +390,89 @@ TDic::TDic(std::string appDir, Platform* platform, FileSystem* files)
 
 void TDic::SetFileSystem(FileSystem* files) { files_ = files ? files : &RealFileSystem(); }
 
-void TDic::BuildIndex() {
-  const std::size_t count = Entries.Count();
-  const auto total = static_cast<std::int32_t>(count);
+namespace {
+// What an index needs of each entry: its initial where it starts a letter,
+// and the longest decoded length.
+struct IndexScan {
+  std::array<std::int32_t, 27>& letterStart;
+  std::array<std::size_t, 27>& letterPos;
   std::size_t nextSlot = 0;  // lowest slot not yet set
-  std::size_t prevLength = 0;
   std::size_t maxLength = 0;
-  const char* bytes = Entries.Data();
-  const std::uint32_t* offsets = Entries.Offsets();
-  bool prefixesFit = true;
-  std::uint32_t begin = offsets[0];
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t end = offsets[i + 1];
-    const std::size_t size = end - begin;
-    const char* e = bytes + begin;
-    begin = end;
-    if (size == 0) [[unlikely]] {  // the empty word
-      prefixesFit = false;
-      prevLength = 0;
-      continue;
-    }
-    std::size_t p = static_cast<std::size_t>(e[0] & kPrefixMask);
-    prefixesFit &= p <= prevLength;
-    if (p > prevLength) p = prevLength;
-    prevLength = p + size - 1;
-    maxLength = std::max(maxLength, prevLength);
-    // The initial letter changes only where nothing is shared with the
-    // previous word (p = 0 in a well-formed list; a p beyond an empty
-    // previous word shares nothing either). Initial bytes outside 'a'..'z'
-    // get no slot: those below 'a' are never a slot's start, those above 'z'
-    // start every slot still unset.
-    if (p == 0 && size > 1) [[unlikely]] {
-      const int initial = static_cast<unsigned char>(e[1]);
-      if (initial >= 'a') {
-        const std::size_t upTo = std::min<std::size_t>(static_cast<std::size_t>(initial - 'a'), 25);
-        while (nextSlot <= upTo) LetterStart[nextSlot++] = static_cast<std::int32_t>(i);
-      }
+
+  // The entry `i` at `at` shares nothing with the word before it and is
+  // `size` bytes long (header included). The initial letter changes only
+  // there. Initial bytes outside 'a'..'z' get no slot: those below 'a' are
+  // never a slot's start, those above 'z' start every slot still unset.
+  void SharesNothing(std::size_t i, const char* e, std::size_t at, std::size_t size) {
+    if (size < 2) return;
+    const int initial = static_cast<unsigned char>(e[1]);
+    if (initial < 'a') return;
+    const std::size_t upTo = std::min<std::size_t>(static_cast<std::size_t>(initial - 'a'), 25);
+    for (; nextSlot <= upTo; ++nextSlot) {
+      letterStart[nextSlot] = static_cast<std::int32_t>(i);
+      letterPos[nextSlot] = at;
     }
   }
-  while (nextSlot < LetterStart.size()) LetterStart[nextSlot++] = total;
-  // A walk starts at a slot's first entry with nothing decoded before it.
-  for (std::int32_t start : LetterStart)
-    if (start < total) prefixesFit &= (Entries[static_cast<std::size_t>(start)][0] & kPrefixMask) == 0;
-  prefixesFit_ = prefixesFit ? Entries.Version() : ~std::uint64_t{0};
+};
+}  // namespace
+
+void TDic::BuildIndex() {
+  const std::size_t count = Entries.Count();
+  const char* bytes = Entries.Data();
+  const std::uint8_t* sizes = Entries.Sizes();
+  const std::size_t lineEnd = Entries.LineEndSize();
+  auto sizeAt = [&](std::size_t i, std::size_t start) -> std::size_t {
+    const std::size_t size = sizes[i];
+    return size == TEntryList::kLongEntry ? Entries.LongEntrySize(start) : size;
+  };
+  IndexScan scan{LetterStart, LetterPos};
+  // First as a well-formed list would be: no entry empty and each p within
+  // the word before, so that a word's length is p plus its suffix, without
+  // waiting on the word before.
+  bool wellFormed = true;
+  std::size_t start = 0;
+  std::size_t prevLength = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* e = bytes + start;
+    const std::size_t at = start;
+    const std::size_t size = sizeAt(i, start);
+    start += size + lineEnd;
+    const std::size_t p = static_cast<std::size_t>(e[0] & kPrefixMask);
+    wellFormed &= (size != 0) & (p <= prevLength);
+    prevLength = p + size - 1;
+    scan.maxLength = std::max(scan.maxLength, prevLength);
+    if (p == 0) [[unlikely]]
+      scan.SharesNothing(i, e, at, size);
+  }
+  if (!wellFormed) {
+    // Every entry decoded as a walk would, but only its length and initial.
+    scan.nextSlot = scan.maxLength = 0;
+    start = 0;
+    prevLength = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const char* e = bytes + start;
+      const std::size_t at = start;
+      const std::size_t size = sizeAt(i, start);
+      start += size + lineEnd;
+      if (size == 0) {  // the empty word
+        prevLength = 0;
+        continue;
+      }
+      std::size_t p = static_cast<std::size_t>(e[0] & kPrefixMask);
+      if (p > prevLength) p = prevLength;
+      prevLength = p + size - 1;
+      scan.maxLength = std::max(scan.maxLength, prevLength);
+      // A p beyond an empty previous word shares nothing either.
+      if (p == 0) scan.SharesNothing(i, e, at, size);
+    }
+  }
+  for (std::size_t& slot = scan.nextSlot; slot < LetterStart.size(); ++slot) {
+    LetterStart[slot] = static_cast<std::int32_t>(count);
+    LetterPos[slot] = Entries.Size();
+  }
+  indexVersion_ = Entries.Version();
   MaxWordLength = static_cast<std::int32_t>(
-      std::min<std::size_t>(maxLength, std::numeric_limits<std::int32_t>::max()));
+      std::min<std::size_t>(scan.maxLength, std::numeric_limits<std::int32_t>::max()));
   IndexStale = false;
 }
 
@@ -355,6 +495,8 @@ void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint3
   Cursor = LetterStart[first - 'a'] - 1;
   end_ = last == 'z' ? static_cast<std::int32_t>(Entries.Count()) : LetterStart[last - 'a' + 1];
   CurWord = {};
+  pos_ = LetterPos[first - 'a'];
+  walkVersion_ = indexVersion_;
 }
 
 void TDic::GrowDecodeBuffer(std::size_t needed) {

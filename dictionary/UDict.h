@@ -51,13 +51,18 @@ std::string PackEntry(std::string_view prev, std::string_view word, bool abbrevi
 void UnpackEntry(std::string_view prev, std::string_view entry, std::string& word,
                  bool& abbreviation, bool& foreign, bool& capitalized);
 
-/// An ordered list of byte strings kept in one buffer: no heap string per
-/// entry. Entry i is Bytes[Offsets[i] .. Offsets[i+1]). At least kPad
-/// readable bytes follow the last entry, so a decoder may copy 16 bytes at a
-/// time without checking for the end.
+/// An ordered list of byte strings kept as lines in one buffer, each entry
+/// followed by the list's line end: "\n", or "\r\n" when the list was read
+/// from a file written with those throughout, which is then kept as read. No
+/// heap string and no offset per entry: one byte gives each entry's size, so
+/// a walk steps from entry to entry without searching. An entry never holds
+/// a '\n'. At least kPad zero bytes follow the last line end.
 class TEntryList {
  public:
-  static constexpr std::size_t kPad = 16;
+  static constexpr std::size_t kPad = 64;
+  /// The size byte of an entry of this many bytes or more: its line end
+  /// must be searched for.
+  static constexpr std::uint8_t kLongEntry = 255;
 
   TEntryList();
   ~TEntryList();
@@ -68,53 +73,65 @@ class TEntryList {
 
   std::size_t Count() const { return count_; }
   bool Empty() const { return count_ == 0; }
-  std::string_view operator[](std::size_t i) const {
-    return {bytes_ + offsets_[i], offsets_[i + 1] - offsets_[i]};
-  }
+  /// Entry i. The first call after a change indexes the entries, once.
+  std::string_view operator[](std::size_t i) const;
+  /// Where entry i begins in Data(); Start(Count()) is Size().
+  std::size_t Start(std::size_t i) const;
   /// Changes whenever the entries do.
   std::uint64_t Version() const { return version_; }
-  /// The entry bytes and the Count() + 1 offsets, for tight walks.
+  /// The lines, Size() bytes and the zero padding after them.
   const char* Data() const { return bytes_; }
-  const std::uint32_t* Offsets() const { return offsets_; }
-  /// Appends one entry. Throws PlatformError when the list would pass its
-  /// 4 GiB / 2^31-entry capacity.
+  std::size_t Size() const { return used_; }
+  /// Each entry's size in bytes, or kLongEntry for one of that size or more.
+  const std::uint8_t* Sizes() const { return sizes_; }
+  /// The size of the long entry that begins at `start`.
+  std::size_t LongEntrySize(std::size_t start) const {
+    const void* end = std::memchr(bytes_ + start + kLongEntry, '\n', used_ - start - kLongEntry);
+    return static_cast<std::size_t>(static_cast<const char*>(end) - bytes_) + 1 - lineEnd_ - start;
+  }
+  /// The bytes a line end takes: 1, or 2 for "\r\n".
+  std::size_t LineEndSize() const { return lineEnd_; }
+  /// Appends one entry; a '\n' in it would end it there, so the entry is
+  /// cut at one. Throws PlatformError past 2^31 - 2 entries.
   void Add(std::string_view entry);
   /// Appends the entry made of `header` and `suffix`.
   void AddEntry(char header, std::string_view suffix);
-  /// Appends `count` entries held back to back in `bytes`; entry k ends at
-  /// ends[k], counted from `bytes`.
-  void AddEntries(const char* bytes, std::size_t size, const std::uint32_t* ends,
-                  std::size_t count);
-  /// Appends bytes to the entry being built; EndEntry closes it.
-  void AppendToEntry(std::string_view bytes);
-  void EndEntry();
+  /// Appends `count` entries given as '\n'-ended lines, `size` bytes.
+  void AddLines(const char* lines, std::size_t size, std::size_t count);
+  /// Replaces the entries with the lines of a packed file read from `in`:
+  /// each of CR, LF and their runs ends a line, empty lines add nothing, and
+  /// a byte 0 ends the text. The last line needs no line end. Throws what
+  /// `in` throws.
+  void ReadLines(ByteReader& in);
   void Clear();
   /// Gives back spare capacity once a load is complete.
   void ShrinkToFit();
-  /// Bytes held: entry bytes and offsets, spare capacity included.
-  /// Reserve(bytes, entries) makes room for that many in all.
-  std::size_t ByteSize() const {
-    return bytesCap_ + (offsetsCap_ ? offsetsCap_ : 1) * sizeof(std::uint32_t);
-  }
+  /// Bytes held: the lines and the sizes, spare capacity and padding included.
+  std::size_t ByteSize() const { return cap_ + kPad + sizesCap_; }
+  /// Makes room for `bytes` more bytes of lines and `entries` more entries.
   void Reserve(std::size_t bytes, std::size_t entries);
 
-  /// Appends the lines of a packed file as they are read: each of CR, LF and
-  /// byte 0 ends a line, empty lines add nothing, and a byte 0 ends the text.
-  /// Returns false once a byte 0 was met. Finish closes the last line.
-  bool AppendLines(const char* data, std::size_t size);
-  void FinishLines();
-
  private:
-  void CheckRoom(std::size_t moreBytes, std::size_t moreEntries) const;
-  void GrowBytes(std::size_t needed);
-  void GrowOffsets(std::size_t needed);
-  char* bytes_ = nullptr;          // bytesCap_ + kPad allocated
-  std::uint32_t* offsets_ = nullptr;  // offsetsCap_ allocated, count_ + 1 used
-  std::size_t bytesUsed_ = 0;
-  std::size_t bytesCap_ = 0;
-  std::size_t offsetsCap_ = 0;
+  void CheckRoom(std::size_t moreEntries) const;
+  void Grow(std::size_t needed);
+  void GrowSizes(std::size_t needed);
+  void Pad() { std::memset(bytes_ + used_, 0, kPad); }
+  void Append(const char* data, std::size_t size);
+  void EndLine(std::size_t entrySize);
+  void NormalizeLines();
+  void MeasureLines(std::size_t from, std::size_t to);
+  void IndexEntries() const;
+  char* bytes_ = nullptr;  // cap_ + kPad allocated
+  std::size_t used_ = 0;
+  std::size_t cap_ = 0;
+  std::uint8_t* sizes_ = nullptr;  // sizesCap_ allocated, count_ used
+  std::size_t sizesCap_ = 0;
   std::size_t count_ = 0;
+  std::size_t lineEnd_ = 1;
   std::uint64_t version_ = 0;
+  // Where each entry begins, for random access only; built on demand.
+  mutable std::vector<std::size_t> starts_;
+  mutable std::uint64_t startsVersion_ = ~std::uint64_t{0};
 };
 
 /// Dialog texts of the dictionary chooser.
@@ -174,9 +191,7 @@ class TDic {
   template <class Accept>
   bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
                   bool& capitalized) {
-    if (prefixesFit_ == Entries.Version())
-      return Walk<false>(accept, word, abbreviation, foreign, capitalized);
-    return Walk<true>(accept, word, abbreviation, foreign, capitalized);
+    return Walk(accept, word, abbreviation, foreign, capitalized);
   }
 
   /// Replaces the contents with the dictionary in `fileName` (plain or
@@ -197,6 +212,8 @@ class TDic {
 
   TEntryList Entries;
   std::array<std::int32_t, 27> LetterStart{};
+  /// Where each LetterStart entry begins in Entries.Data().
+  std::array<std::size_t, 27> LetterPos{};
   std::int32_t MaxWordLength = 0;
   bool IndexStale = true;
   char FirstLetter = 0;  ///< 0 until a range with letter bounds is opened
@@ -220,9 +237,19 @@ class TDic {
   void LoadPlain(ByteReader& in);
 
   void GrowDecodeBuffer(std::size_t needed);
-  template <bool kClamp, class Accept>
+  template <class Accept>
   bool Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool& foreign,
             bool& capitalized);
+  // Where entry Cursor + 1 begins.
+  std::size_t WalkStart() {
+    if (walkVersion_ != Entries.Version()) [[unlikely]] {
+      // Entries changed since the index was built or the walk began: the
+      // place is found by the entry number.
+      pos_ = Entries.Start(static_cast<std::size_t>(Cursor + 1));
+      walkVersion_ = Entries.Version();
+    }
+    return pos_;
+  }
 
   Platform* platform_ = nullptr;
   FileSystem* files_ = nullptr;
@@ -231,11 +258,9 @@ class TDic {
   // branch taken at random costs more than a decode, and two cost twice that.
   std::size_t lengthLow_ = 0;
   std::size_t lengthSpan_ = 0;
-  // BuildIndex found every entry's p within the previous word and p = 0 at
-  // every slot's first entry, for the entries of this version: decoding then
-  // needs no clamp of p, which takes the previous length off the critical
-  // path of the walk.
-  std::uint64_t prefixesFit_ = ~std::uint64_t{0};
+  std::size_t pos_ = 0;  // where entry Cursor + 1 begins
+  std::uint64_t walkVersion_ = ~std::uint64_t{0};   // the entries pos_ belongs to
+  std::uint64_t indexVersion_ = ~std::uint64_t{0};  // the entries LetterPos belongs to
   // Holds CurWord with room for a 16-byte copy past its end; never below 64
   // bytes, so that suffixes of up to 16 bytes need no check.
   std::vector<char> decode_ = std::vector<char>(64);
@@ -244,7 +269,7 @@ class TDic {
 // In the header so that a search's loop inlines it and its test: most entries
 // are decoded and passed over here, and a call per entry would cost more than
 // the decode.
-template <bool kClamp, class Accept>
+template <class Accept>
 bool TDic::Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool& foreign,
                 bool& capitalized) {
   if (LastLetter < 'a' || LastLetter > 'z') return false;
@@ -252,40 +277,49 @@ bool TDic::Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool
   // bounds the walk as well as the range's end.
   const auto count = static_cast<std::int32_t>(Entries.Count());
   const std::int32_t end = end_ < count ? end_ : count;
+  std::int32_t i = Cursor;
+  if (i + 1 >= end) {
+    Cursor = i > end ? i : end;
+    return false;
+  }
   const char* bytes = Entries.Data();
-  const std::uint32_t* offsets = Entries.Offsets();
+  const std::uint8_t* sizes = Entries.Sizes();
+  const std::size_t lineEnd = Entries.LineEndSize();
   char* buffer = decode_.data();
   std::size_t capacity = decode_.size();
   std::size_t length = CurWord.size();
   const auto last = static_cast<unsigned char>(LastLetter);
   const std::size_t low = lengthLow_;
   const std::size_t span = lengthSpan_;
-  std::int32_t i = Cursor;
+  std::size_t start = WalkStart();
   while (i + 1 < end) {
     ++i;
-    const std::uint32_t begin = offsets[i];
-    const std::size_t suffix = offsets[i + 1] - begin;
-    if (suffix == 0) [[unlikely]] {  // an empty entry decodes to the empty word
+    const char* e = bytes + start;
+    std::size_t size = sizes[i];
+    if (size == TEntryList::kLongEntry) [[unlikely]]
+      size = Entries.LongEntrySize(start);
+    start += size + lineEnd;
+    if (size == 0) [[unlikely]] {  // an empty entry decodes to the empty word
       length = 0;
       continue;
     }
-    const auto header = static_cast<std::uint8_t>(bytes[begin]);
+    const auto header = static_cast<std::uint8_t>(e[0]);
     std::size_t p = header & kPrefixMask;
-    if (kClamp && p > length) p = length;
-    const std::size_t n = suffix - 1;
+    if (p > length) p = length;
+    const std::size_t n = size - 1;
     // A fixed 16-byte copy covers almost every suffix: the entry list is
     // padded, and the buffer holds at least 15 + 16 + 16 bytes, so it never
     // reads or writes outside. Longer suffixes may need a larger buffer.
     if (n > 16) [[unlikely]] {
-      if (p + n + TEntryList::kPad > capacity) {
+      if (p + n + 16 > capacity) {
         CurWord = {buffer, length};
-        GrowDecodeBuffer(p + n + TEntryList::kPad);
+        GrowDecodeBuffer(p + n + 16);
         buffer = decode_.data();
         capacity = decode_.size();
       }
-      std::memcpy(buffer + p, bytes + begin + 1, n);
+      std::memcpy(buffer + p, e + 1, n);
     } else {
-      std::memcpy(buffer + p, bytes + begin + 1, 16);
+      std::memcpy(buffer + p, e + 1, 16);
     }
     length = p + n;
     if (p == 0) [[unlikely]] {
@@ -299,6 +333,7 @@ bool TDic::Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool
     }
     if (length - low <= span && accept(std::string_view(buffer, length), header)) {
       Cursor = i;
+      pos_ = start;
       CurWord = {buffer, length};
       word = CurWord;
       abbreviation = header & kAbbreviationBit;
@@ -308,7 +343,7 @@ bool TDic::Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool
     }
   }
   CurWord = {buffer, length};
-  Cursor = i > end ? i : end;
+  Cursor = end;
   return false;
 }
 

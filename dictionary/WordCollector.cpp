@@ -111,19 +111,17 @@ char KeyLetter(std::uint64_t key, std::size_t i) {
 void WordCollector::PackInto(TEntryList& out) {
   SortShort();
   SortLong();
-  out.Reserve((kKeyLetters + 1) * short_.size() + arena_.size() + long_.size(),
-              out.Count() + short_.size() + long_.size());
+  out.Reserve((kKeyLetters + 2) * short_.size() + arena_.size() + 2 * long_.size(),
+              short_.size() + long_.size());
 
   // Entries are built in a small buffer and handed over in batches.
   constexpr std::size_t kChunk = 1 << 16;
   std::vector<char> chunk(kChunk);
-  std::vector<std::uint32_t> ends;
-  ends.reserve(kChunk);
   std::size_t used = 0;
+  std::size_t lines = 0;
   auto flush = [&] {
-    out.AddEntries(chunk.data(), used, ends.data(), ends.size());
-    used = 0;
-    ends.clear();
+    out.AddLines(chunk.data(), used, lines);
+    used = lines = 0;
   };
 
   // The previous word: its key when it was short, else its letters.
@@ -164,18 +162,19 @@ void WordCollector::PackInto(TEntryList& out) {
         for (std::size_t i = 0; i < n; ++i) letters[i] = KeyLetter(key, i);
         p = shared(prevLong, {letters, n});
       }
-      if (used + 1 + kKeyLetters > kChunk) flush();
+      if (used + 2 + kKeyLetters > kChunk) flush();
       chunk[used++] = static_cast<char>(kPackedBit | p);
       for (std::size_t i = p; i < n; ++i) chunk[used++] = KeyLetter(key, i);
-      ends.push_back(static_cast<std::uint32_t>(used));
+      chunk[used++] = '\n';
+      ++lines;
       prevShort = true;
       prevKey = key;
     } else {
       std::string_view word = View(long_[l++]);
       const std::size_t p = first ? 0 : shared(prevText(), word);
-      if (used + 1 + word.size() > kChunk) {
+      if (used + 2 + word.size() > kChunk) {
         flush();
-        if (1 + word.size() > kChunk) {
+        if (2 + word.size() > kChunk) {
           out.AddEntry(static_cast<char>(kPackedBit | p), word.substr(p));
           prevShort = false;
           prevLong = word;
@@ -186,7 +185,8 @@ void WordCollector::PackInto(TEntryList& out) {
       chunk[used++] = static_cast<char>(kPackedBit | p);
       std::memcpy(chunk.data() + used, word.data() + p, word.size() - p);
       used += word.size() - p;
-      ends.push_back(static_cast<std::uint32_t>(used));
+      chunk[used++] = '\n';
+      ++lines;
       prevShort = false;
       prevLong = word;
     }

@@ -106,6 +106,15 @@ TEST_F(LoadFixture, PackedFilesAreTakenLineByLine) {
        {"cat", "dog"}},
       // 'b' read as a header is p = 2 with the abbreviation and foreign bits
       {"later lines of plain text", "\x80" "ant\r\nbee\r\n", {"ant", "anee/af"}},
+      {"lf throughout, a long entry between", "\x80" "cat\n\x83" + std::string(300, 's') + "\n\x80" "dog\n",
+       {"cat", "cat" + std::string(300, 's'), "dog"}},
+      {"crlf throughout, a long entry between",
+       "\x80" "cat\r\n\x83" + std::string(300, 's') + "\r\n\x80" "dog\r\n",
+       {"cat", "cat" + std::string(300, 's'), "dog"}},
+      {"crlf, the last line without an end", "\x80" "cat\r\n\x80" "dog", {"cat", "dog"}},
+      {"crlf with one lf alone", "\x80" "cat\r\n\x80" "dog\n\x80" "emu\r\n", {"cat", "dog", "emu"}},
+      {"crlf, a cr alone at the end", "\x80" "cat\r\n\x80" "dog\r", {"cat", "dog"}},
+      {"lf, a line end first", "\n\x80" "cat\n\x80" "dog\n", {"cat", "dog"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -108,6 +108,23 @@ TEST(NextWord, EmptiedStoreKeepsItsIndexButYieldsNothing) {
   EXPECT_EQ(Enumerate(dic, 'c', 0, 'c', 255), Words{});
 }
 
+TEST(NextWord, EntriesAddedAfterTheIndexAreWalkedByTheirNumber) {
+  TDic dic("/nowhere/");
+  FillDictionary(dic, Words{"ant", "bee", "cow"});
+  dic.Entries.Add(PackEntry("cow", "cows", false, false, false));
+  EXPECT_EQ(Enumerate(dic, 'a', 0, 'z', 255), (Words{"ant", "bee", "cow", "cows"}));
+  EXPECT_EQ(Enumerate(dic, 'b', 0, 'b', 255), Words{"bee"});
+}
+
+TEST(TEntryList, AnEntryEndsAtALineEnd) {
+  TEntryList list;
+  list.Add("\x80" "ab\ncd");
+  list.Add("\x80" "ef");
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list[0], "\x80" "ab");
+  EXPECT_EQ(list[1], "\x80" "ef");
+}
+
 TEST(NextWord, LengthsBeyondEightBits) {
   TDic dic("/nowhere/");
   const std::string longWord(300, 'q');
