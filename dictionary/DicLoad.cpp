@@ -128,6 +128,7 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
       char first;
       bool pending;
       Replay(ByteReader& r, char f, bool p) : rest(r), first(f), pending(p) {}
+      std::size_t SizeHint() const override { return rest.SizeHint() + pending; }
       std::size_t Read(char* buffer, std::size_t size) override {
         if (pending && size) {
           pending = false;

@@ -17,7 +17,8 @@ std::string SystemText(int err) { return std::strerror(err); }
 
 class FdReader : public ByteReader {
  public:
-  FdReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  FdReader(int fd, std::string path, std::size_t size)
+      : fd_(fd), path_(std::move(path)), size_(size) {}
   ~FdReader() override { ::close(fd_); }
   std::size_t Read(char* buffer, std::size_t size) override {
     for (;;) {
@@ -27,10 +28,12 @@ class FdReader : public ByteReader {
       throw PlatformError("Read error on file \"" + path_ + "\". " + SystemText(errno));
     }
   }
+  std::size_t SizeHint() const override { return size_; }
 
  private:
   int fd_;
   std::string path_;
+  std::size_t size_;
 };
 
 void WriteAll(int fd, const std::string& contents, const std::string& path) {
@@ -71,7 +74,8 @@ class PosixFileSystem : public FileSystem {
       ::close(fd);
       throw PlatformError("Cannot open file \"" + path + "\". Not a regular file");
     }
-    return std::make_unique<FdReader>(fd, path);
+    const std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    return std::make_unique<FdReader>(fd, path, size);
   }
 
   void WriteFileAtomically(const std::string& name, const std::string& contents) override {

@@ -15,6 +15,9 @@ class ByteReader {
   /// Reads up to `size` bytes; returns 0 only at the end of the file.
   /// Throws PlatformError on a read error.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  /// The bytes the file held when opened, when known (0: not known). Only a
+  /// hint for sizing buffers: the file may change while it is read.
+  virtual std::size_t SizeHint() const { return 0; }
 };
 
 class FileSystem {

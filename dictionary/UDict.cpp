@@ -1,6 +1,7 @@
 #include "UDict.h"
 
 #include <string.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -8,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -67,6 +69,23 @@ void* Reallocate(void* block, std::size_t bytes) {
   return grown;
 }
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+constexpr std::size_t kLargestHint = std::size_t{256} << 20;
+
+// Maps in the pages of a fresh block in one call, before a read fills it: a
+// page fault per 4 KiB page costs more than the read itself. Only a hint; a
+// kernel without it faults the pages in as they are written.
+void Prefault(char* block, std::size_t size) {
+#if defined(__linux__)
+  constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(page - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
 
 /// Bit k set where byte k of the 64 at `p` is `c`.
 std::uint64_t ByteBits64(const char* p, char c) {
@@ -238,9 +257,13 @@ void TEntryList::MeasureLines(std::size_t from, std::size_t to) {
 void TEntryList::ReadLines(ByteReader& in) {
   Clear();
   // The file goes straight into the buffer, and its lines stay where they
-  // are read unless their line ends need rewriting.
+  // are read unless their line ends need rewriting. With the file's size
+  // known, one read takes it all, and the next finds the end.
+  // A size beyond any word list (a sparse file, say) is not taken on trust.
+  Grow(std::min(in.SizeHint(), kLargestHint) + 1);
   for (;;) {
-    Grow(used_ + kReadBlock);
+    if (used_ == cap_) Grow(used_ + kReadBlock);
+    Prefault(bytes_ + used_, cap_ - used_);
     const std::size_t n = in.Read(bytes_ + used_, cap_ - used_);
     if (n == 0) break;
     const char* zero = static_cast<const char*>(std::memchr(bytes_ + used_, 0, n));
