@@ -296,21 +296,19 @@ bool TDic::Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool
     ++i;
     const char* e = bytes + start;
     std::size_t size = sizes[i];
-    if (size == TEntryList::kLongEntry) [[unlikely]]
-      size = Entries.LongEntrySize(start);
-    start += size + lineEnd;
-    if (size == 0) [[unlikely]] {  // an empty entry decodes to the empty word
-      length = 0;
-      continue;
-    }
-    const auto header = static_cast<std::uint8_t>(e[0]);
-    std::size_t p = header & kPrefixMask;
-    if (p > length) p = length;
-    const std::size_t n = size - 1;
-    // A fixed 16-byte copy covers almost every suffix: the entry list is
-    // padded, and the buffer holds at least 15 + 16 + 16 bytes, so it never
-    // reads or writes outside. Longer suffixes may need a larger buffer.
-    if (n > 16) [[unlikely]] {
+    std::size_t p;
+    // One test sets apart every entry that is not 1 to 17 bytes: the empty
+    // entry, long suffixes and entries whose size must be searched for.
+    if (size - 1 > 16) [[unlikely]] {
+      if (size == TEntryList::kLongEntry) size = Entries.LongEntrySize(start);
+      start += size + lineEnd;
+      if (size == 0) {  // an empty entry decodes to the empty word
+        length = 0;
+        continue;
+      }
+      p = static_cast<std::uint8_t>(e[0]) & kPrefixMask;
+      if (p > length) p = length;
+      const std::size_t n = size - 1;
       if (p + n + 16 > capacity) {
         CurWord = {buffer, length};
         GrowDecodeBuffer(p + n + 16);
@@ -319,8 +317,15 @@ bool TDic::Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool
       }
       std::memcpy(buffer + p, e + 1, n);
     } else {
+      start += size + lineEnd;
+      p = static_cast<std::uint8_t>(e[0]) & kPrefixMask;
+      if (p > length) p = length;
+      // A fixed 16-byte copy: the entry list is padded, and the buffer holds
+      // at least 15 + 16 + 16 bytes, so it never reads or writes outside.
       std::memcpy(buffer + p, e + 1, 16);
     }
+    const auto header = static_cast<std::uint8_t>(e[0]);
+    const std::size_t n = size - 1;
     length = p + n;
     if (p == 0) [[unlikely]] {
       // Only a word sharing nothing can start a later letter.
