@@ -16,7 +16,7 @@ runs="${LEXORAN_BENCH_RUNS:-30}"
 huge=/usr/share/dict/american-english-huge
 
 # ---- the tools -------------------------------------------------------------
-LEXORAN_SETUP_EXTRA="hyperfine an wamerican-insane time" "$root/scripts/setup.sh"
+LEXORAN_SETUP_EXTRA="hyperfine an wamerican-insane time python3" "$root/scripts/setup.sh"
 an=/usr/games/an
 [[ -x $an ]] || an=$(command -v an)
 
@@ -50,14 +50,34 @@ EOF
 
 # hyperfine pipes the output away: grep then writes as it would to a
 # terminal or a file (with /dev/null it would stop at the first match).
-# Prints the median in milliseconds of each command given.
+# Prints the median in milliseconds of each command given. The runs are
+# split into rounds that take the commands in turn, so that a slow spell of
+# a shared machine falls on each command alike rather than on whichever ran
+# then; a command's median is over the times of all its runs.
 medians() {
   local n="$1"
   shift
-  local warm=3
-  ((n < 5)) && warm=1
-  hyperfine -N --output=pipe --warmup "$warm" --runs "$n" --export-csv times.csv "$@" >/dev/null 2>&1
-  awk -F, 'NR > 1 { printf "%.3f\n", $4 * 1000 }' times.csv
+  local rounds=5 warm=2
+  ((n < 10)) && rounds=1 warm=1
+  local per=$(((n + rounds - 1) / rounds))
+  : >all-times.txt
+  for ((round = 0; round < rounds; ++round)); do
+    hyperfine -N --output=pipe --warmup "$warm" --runs "$per" --export-json times.json "$@" \
+      >/dev/null 2>&1
+    # One line per command: its index and its run times in seconds.
+    python3 -c '
+import json, sys
+for i, r in enumerate(json.load(open("times.json"))["results"]):
+    print(i, *r["times"])' >>all-times.txt
+  done
+  python3 -c '
+import statistics, sys
+times = {}
+for line in open("all-times.txt"):
+    index, *values = line.split()
+    times.setdefault(int(index), []).extend(map(float, values))
+for index in sorted(times):
+    print("%.3f" % (statistics.median(times[index]) * 1000))'
 }
 
 rows=()
@@ -116,7 +136,9 @@ done
 
 # ---- in process ----------------------------------------------------------------------
 echo "Running the in-process benchmarks..."
+# Repetitions of the benchmarks interleaved at random, for the same reason.
 "$bin/lexoran_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_format=json >bench.json 2>/dev/null
 # One field of one benchmark's median, from the JSON report (one field per
 # line); real_time comes back in milliseconds.
