@@ -33,8 +33,6 @@ std::string NextLineWord(std::string_view line, std::size_t& position) {
   return std::string(line.substr(start - 1, i - start));
 }
 
-void TDic::LoadPacked(ByteReader& in) { Entries.ReadLines(in); }
-
 namespace {
 // 1..26 for a letter of either case, 0 for every other byte.
 constexpr std::array<std::uint8_t, 256> kLetterCode = [] {
@@ -122,6 +120,7 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
   char first = 0;
   std::size_t got = in->Read(&first, 1);
   BusyCursor busy(platform_);
+  bool indexed = false;
   try {
     struct Replay : ByteReader {
       ByteReader& rest;
@@ -139,15 +138,16 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
       }
     } replay(*in, first, got == 1);
     if (form == Form::Detect && got == 1 && (static_cast<unsigned char>(first) & kPackedBit))
-      LoadPacked(replay);
+      indexed = LoadPacked(replay);
     else
       LoadPlain(replay);
+    // Positions in the lines stay as they are: the index holds.
     Entries.ShrinkToFit();
   } catch (...) {
     Entries.Clear();
     throw;
   }
-  BuildIndex();
+  if (!indexed) BuildIndex();
   Loaded = true;
   FileName = name;
 }

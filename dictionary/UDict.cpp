@@ -216,15 +216,35 @@ unsigned BitCount(std::uint64_t bits) {
 }  // namespace
 
 // Records the sizes of the entries held as '\n'-ended lines from `from` to
-// `to`. The line ends of each 64 bytes are taken eight at a time whether or
-// not that many are there: how many lines a block holds varies at random,
-// and a loop that stopped at the last would mispredict once per block.
-void TEntryList::MeasureLines(std::size_t from, std::size_t to) {
+// `to`, showing them to `sink` when there is one.
+void TEntryList::MeasureLines(std::size_t from, std::size_t to, LineSink* sink) {
+  if (sink)
+    MeasureBlocks<true>(from, to, sink);
+  else
+    MeasureBlocks<false>(from, to, nullptr);
+}
+
+// The line ends of each 64 bytes are taken eight at a time whether or not
+// that many are there: how many lines a block holds varies at random, and a
+// loop that stopped at the last would mispredict once per block. The first
+// bytes go to the sink in batches that stay in the cache.
+template <bool kFirstBytes>
+void TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink) {
   // A line end takes at least lineEnd_ bytes; eight more for the overshoot.
   GrowSizes(count_ + (to - from) / lineEnd_ + 8);
   const std::size_t lineEnd = lineEnd_;
   std::uint8_t* sizes = sizes_ + count_;
   std::uint8_t* const first = sizes;
+  // A block adds at most 64 lines, the overshoot included.
+  constexpr std::size_t kBatch = 512;
+  std::uint8_t firstBytes[kFirstBytes ? kBatch + 64 : 1];
+  std::size_t batched = 0;
+  std::size_t batchStart = from;
+  auto flush = [&] {
+    const auto measured = static_cast<std::size_t>(sizes - first);
+    sink->Lines(count_ + measured - batched, batchStart, sizes - batched, firstBytes, batched);
+    batched = 0;
+  };
   std::size_t start = from;
   for (std::size_t base = from & ~std::size_t{63}; base < to; base += 64) {
     std::uint64_t ends = ByteBits64(bytes_ + base, '\n');
@@ -234,6 +254,7 @@ void TEntryList::MeasureLines(std::size_t from, std::size_t to) {
     const unsigned lines = BitCount(ends);
     const std::size_t next = base + 64 - static_cast<std::size_t>(__builtin_clzll(ends));
     std::uint8_t* out = sizes;
+    std::uint8_t* firstOut = firstBytes + (kFirstBytes ? batched : 0);
     do {
 #pragma GCC unroll 8
       for (int k = 0; k < 8; ++k) {
@@ -242,19 +263,31 @@ void TEntryList::MeasureLines(std::size_t from, std::size_t to) {
         ends &= ends - 1;
         const std::size_t size = stop - lineEnd - start;
         out[k] = static_cast<std::uint8_t>(size < kLongEntry ? size : kLongEntry);
+        if constexpr (kFirstBytes) firstOut[k] = static_cast<std::uint8_t>(bytes_[start]);
         start = stop;
       }
       out += 8;
+      if constexpr (kFirstBytes) firstOut += 8;
     } while (ends);
     sizes += lines;
     start = next;
+    if constexpr (kFirstBytes) {
+      batched += lines;
+      if (batched >= kBatch) {
+        flush();
+        batchStart = start;
+      }
+    }
+  }
+  if constexpr (kFirstBytes) {
+    if (batched) flush();
   }
   const auto lines = static_cast<std::size_t>(sizes - first);
   CheckRoom(lines);
   count_ += lines;
 }
 
-void TEntryList::ReadLines(ByteReader& in) {
+void TEntryList::ReadLines(ByteReader& in, LineSink* sink) {
   Clear();
   // The file goes straight into the buffer, and its lines stay where they
   // are read unless their line ends need rewriting. With the file's size
@@ -273,7 +306,7 @@ void TEntryList::ReadLines(ByteReader& in) {
     }
     used_ += n;
   }
-  NormalizeLines();
+  NormalizeLines(sink);
 }
 
 namespace {
@@ -315,7 +348,7 @@ bool UniformLines(const char* text, std::size_t size, bool crlf) {
 }
 }  // namespace
 
-void TEntryList::NormalizeLines() {
+void TEntryList::NormalizeLines(LineSink* sink) {
   char* text = bytes_;
   const std::size_t size = used_;
   const bool crlf = std::memchr(text, '\r', size) != nullptr;
@@ -345,8 +378,14 @@ void TEntryList::NormalizeLines() {
     used_ = w;
   }
   Pad();
-  MeasureLines(0, lastFrom);
-  if (used_ > lastFrom) EndLine(used_ - lastFrom);
+  MeasureLines(0, lastFrom, sink);
+  if (used_ > lastFrom) {
+    EndLine(used_ - lastFrom);
+    if (sink) {
+      const auto firstByte = static_cast<std::uint8_t>(bytes_[lastFrom]);
+      sink->Lines(count_ - 1, lastFrom, sizes_ + count_ - 1, &firstByte, 1);
+    }
+  }
 }
 
 void TEntryList::IndexEntries() const {
@@ -489,14 +528,128 @@ void TDic::BuildIndex() {
       if (p == 0) scan.SharesNothing(i, e, at, size);
     }
   }
-  for (std::size_t& slot = scan.nextSlot; slot < LetterStart.size(); ++slot) {
-    LetterStart[slot] = static_cast<std::int32_t>(count);
+  EndIndex(scan.nextSlot, scan.maxLength);
+}
+
+void TDic::EndIndex(std::size_t nextSlot, std::size_t maxLength) {
+  for (std::size_t slot = nextSlot; slot < LetterStart.size(); ++slot) {
+    LetterStart[slot] = static_cast<std::int32_t>(Entries.Count());
     LetterPos[slot] = Entries.Size();
   }
   indexVersion_ = Entries.Version();
   MaxWordLength = static_cast<std::int32_t>(
-      std::min<std::size_t>(scan.maxLength, std::numeric_limits<std::int32_t>::max()));
+      std::min<std::size_t>(maxLength, std::numeric_limits<std::int32_t>::max()));
   IndexStale = false;
+}
+
+namespace {
+// What a batch of entries shows at a glance. `special`: one is long, or
+// shares nothing, or is 254 letters or longer (its length is then worked out
+// exactly); `bad`: one is empty, or its p is beyond the word before; and the
+// largest p + size.
+struct BatchTests {
+  bool special = false;
+  bool bad = false;
+  unsigned longestSum = 0;
+};
+
+BatchTests TestBatch(const std::uint8_t* sizes, const std::uint8_t* firsts, std::size_t count,
+                     std::size_t prevLength) {
+  unsigned special = 0, bad = 0, longest = 0;
+  auto one = [&](std::size_t j, std::size_t before) {
+    const unsigned size = sizes[j], p = firsts[j] & kPrefixMask, sum = p + size;
+    special |= (size == TEntryList::kLongEntry) | (p == 0) | (sum >= 255);
+    bad |= (size == 0) | (p > before);
+    longest = std::max(longest, sum);
+  };
+  one(0, prevLength);
+  std::size_t j = 1;
+#if defined(__SSE2__)
+  // Bytes throughout: p + size saturates at 255, which counts as special.
+  const __m128i low = _mm_set1_epi8(kPrefixMask), zero = _mm_setzero_si128(),
+                full = _mm_set1_epi8(static_cast<char>(0xFF));
+  __m128i specials = zero, bads = zero, most = zero;
+  auto load = [](const std::uint8_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  };
+  for (; j + 16 <= count; j += 16) {
+    const __m128i s = load(sizes + j), p = _mm_and_si128(load(firsts + j), low);
+    const __m128i sum = _mm_adds_epu8(p, s);
+    const __m128i sumBefore = _mm_adds_epu8(_mm_and_si128(load(firsts + j - 1), low),
+                                            load(sizes + j - 1));
+    specials = _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(sum, full),
+                                                   _mm_cmpeq_epi8(p, zero)));
+    // p beyond the length before: p >= p + size of the entry before.
+    bads = _mm_or_si128(bads, _mm_or_si128(_mm_cmpeq_epi8(s, zero),
+                                           _mm_cmpeq_epi8(_mm_max_epu8(p, sumBefore), p)));
+    most = _mm_max_epu8(most, sum);
+  }
+  special |= _mm_movemask_epi8(specials) != 0;
+  bad |= _mm_movemask_epi8(bads) != 0;
+  alignas(16) std::uint8_t lanes[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), most);
+  for (std::uint8_t lane : lanes) longest = std::max<unsigned>(longest, lane);
+#endif
+  for (; j < count; ++j) one(j, (firsts[j - 1] & kPrefixMask) + sizes[j - 1] - std::size_t{1});
+  return {special != 0, bad != 0, longest};
+}
+
+// The index of a well-formed list, worked out batch by batch as its lines
+// are measured, as BuildIndex's first scan would. Most batches need only
+// tests that run on many entries at once; one holding an entry that shares
+// nothing or a long entry is gone through entry by entry.
+class IndexSink final : public TEntryList::LineSink {
+ public:
+  IndexSink(const TEntryList& entries, IndexScan& scan) : entries_(entries), scan_(scan) {}
+  bool WellFormed() const { return wellFormed_; }
+
+  void Lines(std::size_t first, std::size_t start, const std::uint8_t* sizes,
+             const std::uint8_t* firstBytes, std::size_t count) override {
+    if (!wellFormed_ || count == 0) return;
+    const BatchTests tests = TestBatch(sizes, firstBytes, count, prevLength_);
+    const bool bad = tests.bad, special = tests.special;
+    if (bad) {
+      wellFormed_ = false;
+      return;
+    }
+    if (!special) {
+      scan_.maxLength = std::max<std::size_t>(scan_.maxLength, tests.longestSum - 1);
+      prevLength_ = (firstBytes[count - 1] & kPrefixMask) + sizes[count - 1] - 1u;
+      return;
+    }
+    const std::size_t lineEnd = entries_.LineEndSize();
+    std::size_t at = start;
+    for (std::size_t j = 0; j < count; ++j) {
+      const std::size_t size =
+          sizes[j] == TEntryList::kLongEntry ? entries_.LongEntrySize(at) : sizes[j];
+      const std::size_t p = firstBytes[j] & kPrefixMask;
+      if (p > prevLength_) {  // only a long entry before could get here
+        wellFormed_ = false;
+        return;
+      }
+      prevLength_ = p + size - 1;
+      scan_.maxLength = std::max(scan_.maxLength, prevLength_);
+      if (p == 0) scan_.SharesNothing(first + j, entries_.Data() + at, at, size);
+      at += size + lineEnd;
+    }
+  }
+
+ private:
+  const TEntryList& entries_;
+  IndexScan& scan_;
+  bool wellFormed_ = true;
+  std::size_t prevLength_ = 0;  // the length of the word before the batch
+};
+}  // namespace
+
+// Reads the lines and builds the index from them in one pass.
+bool TDic::LoadPacked(ByteReader& in) {
+  IndexScan scan{LetterStart, LetterPos};
+  IndexSink sink(Entries, scan);
+  Entries.ReadLines(in, &sink);
+  if (!sink.WellFormed()) return false;
+  EndIndex(scan.nextSlot, scan.maxLength);
+  return true;
 }
 
 void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {

@@ -98,11 +98,24 @@ class TEntryList {
   void AddEntry(char header, std::string_view suffix);
   /// Appends `count` entries given as '\n'-ended lines, `size` bytes.
   void AddLines(const char* lines, std::size_t size, std::size_t count);
+  /// Shown each entry's size byte and first byte while lines are measured,
+  /// a batch of entries at a time, in order: so that what is learnt of every
+  /// entry takes no second pass over them.
+  class LineSink {
+   public:
+    virtual ~LineSink() = default;
+    /// Entries first..first + count - 1, the first of them beginning at
+    /// `start` in Data(): sizes as Sizes() gives them, and first bytes.
+    /// Data() holds them already; Count() may not count them yet.
+    virtual void Lines(std::size_t first, std::size_t start, const std::uint8_t* sizes,
+                       const std::uint8_t* firstBytes, std::size_t count) = 0;
+  };
+
   /// Replaces the entries with the lines of a packed file read from `in`:
   /// each of CR, LF and their runs ends a line, empty lines add nothing, and
-  /// a byte 0 ends the text. The last line needs no line end. Throws what
-  /// `in` throws.
-  void ReadLines(ByteReader& in);
+  /// a byte 0 ends the text. The last line needs no line end. Each entry is
+  /// shown to `sink` when one is given. Throws what `in` throws.
+  void ReadLines(ByteReader& in, LineSink* sink = nullptr);
   void Clear();
   /// Gives back spare capacity once a load is complete.
   void ShrinkToFit();
@@ -118,8 +131,10 @@ class TEntryList {
   void Pad() { std::memset(bytes_ + used_, 0, kPad); }
   void Append(const char* data, std::size_t size);
   void EndLine(std::size_t entrySize);
-  void NormalizeLines();
-  void MeasureLines(std::size_t from, std::size_t to);
+  void NormalizeLines(LineSink* sink);
+  void MeasureLines(std::size_t from, std::size_t to, LineSink* sink = nullptr);
+  template <bool kFirstBytes>
+  void MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink);
   void IndexEntries() const;
   char* bytes_ = nullptr;  // cap_ + kPad allocated
   std::size_t used_ = 0;
@@ -233,7 +248,9 @@ class TDic {
  private:
   enum class Form { Detect, Plain };
   void LoadFile(const std::string& fileName, Form form);
-  void LoadPacked(ByteReader& in);
+  /// Reads a packed file; true when its index was built on the way.
+  bool LoadPacked(ByteReader& in);
+  void EndIndex(std::size_t nextSlot, std::size_t maxLength);
   void LoadPlain(ByteReader& in);
 
   void GrowDecodeBuffer(std::size_t needed);

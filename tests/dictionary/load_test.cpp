@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "FakePlatform.h"
 #include "TestFiles.h"
 #include "UDict.h"
@@ -120,6 +123,64 @@ TEST_F(LoadFixture, PackedFilesAreTakenLineByLine) {
     SCOPED_TRACE(c.name);
     dic.Load(dir.Write("packed.dic", c.bytes));
     EXPECT_EQ(AllWords(dic), c.words);
+  }
+}
+
+// A packed file of `count` words in order, spread over the first `letters`
+// letters, with lines ended by `lineEnd`, some of them long unless
+// `shortOnly`; `edit` may change each packed line.
+std::string PackedList(std::size_t count, const std::string& lineEnd, std::size_t letters = 26,
+                       bool shortOnly = false,
+                       const std::function<void(std::size_t, std::string&)>& edit = {}) {
+  Words words;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string w(1, static_cast<char>('a' + i * letters / count));
+    for (std::size_t n = i; n; n /= 7) w += static_cast<char>('a' + n % 7);
+    if (i == count / 2) w += "qqqqqqqqqqqq";  // the longest of short words
+    if (!shortOnly && i % 997 == 5) w += std::string(260 + i % 40, 'z');  // long entries
+    if (!shortOnly && i % 1499 == 3) w += std::string(250, 'y');  // 254 letters and near
+    words.push_back(w);
+  }
+  std::sort(words.begin(), words.end());
+  std::string file, prev;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string line = PackEntry(prev, words[i], i % 5 == 0, i % 7 == 0, false);
+    if (edit) edit(i, line);
+    file += line + lineEnd;
+    prev = words[i];
+  }
+  return file;
+}
+
+TEST_F(LoadFixture, TheIndexBuiltWhileReadingIsTheIndexBuiltAfter) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"lf", PackedList(6000, "\n")},
+      {"crlf", PackedList(6000, "\r\n")},
+      {"few words", PackedList(40, "\r\n")},
+      {"last line without an end", PackedList(3000, "\n").substr(0, PackedList(3000, "\n").size() - 1)},
+      {"p beyond the word before, late in the file",
+       PackedList(6000, "\n", 3, true, [](std::size_t i, std::string& line) {
+         // Taken at its word, p would make this the longest word.
+         if (i == 4321) line = static_cast<char>(line[0] | 0x0F) + line.substr(1) + "xxxxxxxx";
+       })},
+      {"an empty-looking line ends nothing", PackedList(2000, "\r\n") + "\r\n\r\n"},
+      {"a letter after 'z' sharing nothing", PackedList(2000, "\n") + "\x80{brace\n\x82" "ce\n"},
+      {"mixed line ends", PackedList(2000, "\n") + PackedList(2000, "\r\n")},
+      {"short words over few letters", PackedList(6000, "\n", 3, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dic.Load(dir.Write("packed.dic", c.bytes));
+    const auto letterStart = dic.LetterStart;
+    const auto letterPos = dic.LetterPos;
+    const auto longest = dic.MaxWordLength;
+    dic.BuildIndex();
+    EXPECT_EQ(letterStart, dic.LetterStart);
+    EXPECT_EQ(letterPos, dic.LetterPos);
+    EXPECT_EQ(longest, dic.MaxWordLength);
   }
 }
 
