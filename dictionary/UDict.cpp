@@ -216,45 +216,65 @@ unsigned BitCount(std::uint64_t bits) {
 }  // namespace
 
 // Records the sizes of the entries held as '\n'-ended lines from `from` to
-// `to`, showing them to `sink` when there is one.
-void TEntryList::MeasureLines(std::size_t from, std::size_t to, LineSink* sink) {
-  if (sink)
-    MeasureBlocks<true>(from, to, sink);
-  else
-    MeasureBlocks<false>(from, to, nullptr);
+// `to`.
+void TEntryList::MeasureLines(std::size_t from, std::size_t to) {
+  MeasureBlocks<false>(from, to, nullptr);
 }
 
 // The line ends of each 64 bytes are taken eight at a time whether or not
 // that many are there: how many lines a block holds varies at random, and a
-// loop that stopped at the last would mispredict once per block. The first
-// bytes go to the sink in batches that stay in the cache.
-template <bool kFirstBytes>
-void TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink) {
+// loop that stopped at the last would mispredict once per block.
+//
+// Lines as read (`kAsRead`) are also held to the form the list keeps them
+// in, every line end lineEnd_ bytes and no line empty: false, with nothing
+// recorded, as soon as they are not. Their first bytes go to `sink`, if
+// any, in batches that stay in the cache.
+template <bool kAsRead>
+bool TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink) {
   // A line end takes at least lineEnd_ bytes; eight more for the overshoot.
   GrowSizes(count_ + (to - from) / lineEnd_ + 8);
   const std::size_t lineEnd = lineEnd_;
+  const bool crlf = lineEnd == 2;
   std::uint8_t* sizes = sizes_ + count_;
   std::uint8_t* const first = sizes;
   // A block adds at most 64 lines, the overshoot included.
   constexpr std::size_t kBatch = 512;
-  std::uint8_t firstBytes[kFirstBytes ? kBatch + 64 : 1];
+  std::uint8_t firstBytes[kAsRead ? kBatch + 64 : 1];
   std::size_t batched = 0;
   std::size_t batchStart = from;
   auto flush = [&] {
     const auto measured = static_cast<std::size_t>(sizes - first);
-    sink->Lines(count_ + measured - batched, batchStart, sizes - batched, firstBytes, batched);
+    if (sink)
+      sink->Lines(count_ + measured - batched, batchStart, sizes - batched, firstBytes, batched);
     batched = 0;
   };
+  // Whether the byte before the block is a line end, a CR: as if a line
+  // ended before the first, so that an empty first line shows.
+  std::uint64_t lfBefore = 1, crBefore = 0;
   std::size_t start = from;
   for (std::size_t base = from & ~std::size_t{63}; base < to; base += 64) {
     std::uint64_t ends = ByteBits64(bytes_ + base, '\n');
-    if (base < from) ends &= ~std::uint64_t{0} << (from - base);
-    if (to - base < 64) ends &= ~(~std::uint64_t{0} << (to - base));
+    std::uint64_t mask = ~std::uint64_t{0};
+    if (base < from) mask &= ~std::uint64_t{0} << (from - base);
+    if (to - base < 64) mask &= ~(~std::uint64_t{0} << (to - base));
+    ends &= mask;
+    if constexpr (kAsRead) {
+      const std::uint64_t crs = ByteBits64(bytes_ + base, '\r') & mask;
+      const std::uint64_t afterLf = ends << 1 | lfBefore;
+      // "\r\n": each LF right after a CR, each CR right before an LF (one
+      // ending the block is held to that by the next), no CR right after an
+      // LF. "\n": no CR, no LF right after an LF.
+      const bool bad = crlf ? (ends != (crs << 1 | crBefore)) | ((crs & afterLf) != 0)
+                            : (crs != 0) | ((ends & afterLf) != 0);
+      if (bad) return false;
+      lfBefore = ends >> 63;
+      crBefore = crs >> 63;
+    }
     if (ends == 0) continue;
     const unsigned lines = BitCount(ends);
     const std::size_t next = base + 64 - static_cast<std::size_t>(__builtin_clzll(ends));
     std::uint8_t* out = sizes;
-    std::uint8_t* firstOut = firstBytes + (kFirstBytes ? batched : 0);
+    std::uint8_t* firstOut = firstBytes + (kAsRead ? batched : 0);
     do {
 #pragma GCC unroll 8
       for (int k = 0; k < 8; ++k) {
@@ -263,15 +283,15 @@ void TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink)
         ends &= ends - 1;
         const std::size_t size = stop - lineEnd - start;
         out[k] = static_cast<std::uint8_t>(size < kLongEntry ? size : kLongEntry);
-        if constexpr (kFirstBytes) firstOut[k] = static_cast<std::uint8_t>(bytes_[start]);
+        if constexpr (kAsRead) firstOut[k] = static_cast<std::uint8_t>(bytes_[start]);
         start = stop;
       }
       out += 8;
-      if constexpr (kFirstBytes) firstOut += 8;
+      if constexpr (kAsRead) firstOut += 8;
     } while (ends);
     sizes += lines;
     start = next;
-    if constexpr (kFirstBytes) {
+    if constexpr (kAsRead) {
       batched += lines;
       if (batched >= kBatch) {
         flush();
@@ -279,12 +299,14 @@ void TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink)
       }
     }
   }
-  if constexpr (kFirstBytes) {
+  if constexpr (kAsRead) {
+    if (crlf && to > from && bytes_[to - 1] == '\r') return false;  // a CR with no LF after it
     if (batched) flush();
   }
   const auto lines = static_cast<std::size_t>(sizes - first);
   CheckRoom(lines);
   count_ += lines;
+  return true;
 }
 
 void TEntryList::ReadLines(ByteReader& in, LineSink* sink) {
@@ -309,61 +331,21 @@ void TEntryList::ReadLines(ByteReader& in, LineSink* sink) {
   NormalizeLines(sink);
 }
 
-namespace {
-// Whether `text` holds its lines as the list keeps them: every line end "\n",
-// or every one "\r\n" (`crlf`), and no line empty.
-bool UniformLines(const char* text, std::size_t size, bool crlf) {
-  if (size == 0 || text[0] == '\n' || text[0] == '\r') return false;
-  std::size_t r = 0;
-  char before = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes a few vector operations; the bits of the byte before each
-  // block carry over.
-  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  unsigned lastLf = 0, lastCr = 0;
-  for (; r + 16 <= size; r += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + r));
-    const auto l = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-    const auto c = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-    const unsigned afterLf = (l << 1 | lastLf) & 0xFFFFu;
-    // "\r\n": each LF right after a CR, each CR right before an LF (one
-    // ending the block is held to that by the next), no CR right after an
-    // LF. "\n": no CR, no LF right after an LF.
-    const bool bad = crlf ? (l != ((c << 1 | lastCr) & 0xFFFFu)) || (c & afterLf) != 0
-                          : c != 0 || (l & afterLf) != 0;
-    if (bad) return false;
-    lastLf = l >> 15;
-    lastCr = c >> 15;
-  }
-  if (r) before = text[r - 1];
-#endif
-  for (; r < size; ++r) {
-    const char ch = text[r];
-    const bool ok = crlf ? (ch == '\n') == (before == '\r') && !(ch == '\r' && before == '\n')
-                         : ch != '\r' && !(ch == '\n' && before == '\n');
-    if (!ok) return false;
-    before = ch;
-  }
-  return !(crlf && before == '\r');  // a CR with no LF after it
-}
-}  // namespace
-
 void TEntryList::NormalizeLines(LineSink* sink) {
   char* text = bytes_;
   const std::size_t size = used_;
-  const bool crlf = std::memchr(text, '\r', size) != nullptr;
+  Pad();
+  // The first line end tells which form the lines are held to.
+  const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
+  lineEnd_ = firstEnd && firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
   std::size_t lastFrom = 0;  // where a last line with no line end begins
-  if (UniformLines(text, size, crlf)) {
-    lineEnd_ = crlf ? 2 : 1;
-    if (text[size - 1] != '\n') {
-      const void* nl = ::memrchr(text, '\n', size);
-      lastFrom = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text) + 1 : 0;
-    } else {
-      lastFrom = size;
-    }
+  if (size > 0 && MeasureBlocks<true>(0, size, sink)) {
+    const void* nl = ::memrchr(text, '\n', size);
+    lastFrom = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text) + 1 : 0;
   } else {
     // Rewritten in place to "\n" ends: CR, LF and their runs end a line,
     // and only a line with something in it is kept.
+    if (sink) sink->Restart();
     lineEnd_ = 1;
     std::size_t w = 0;
     for (std::size_t r = 0; r < size; ++r) {
@@ -376,9 +358,9 @@ void TEntryList::NormalizeLines(LineSink* sink) {
       }
     }
     used_ = w;
+    Pad();
+    MeasureBlocks<true>(0, lastFrom, sink);
   }
-  Pad();
-  MeasureLines(0, lastFrom, sink);
   if (used_ > lastFrom) {
     EndLine(used_ - lastFrom);
     if (sink) {
@@ -602,6 +584,12 @@ class IndexSink final : public TEntryList::LineSink {
  public:
   IndexSink(const TEntryList& entries, IndexScan& scan) : entries_(entries), scan_(scan) {}
   bool WellFormed() const { return wellFormed_; }
+
+  void Restart() override {
+    scan_.nextSlot = scan_.maxLength = 0;
+    wellFormed_ = true;
+    prevLength_ = 0;
+  }
 
   void Lines(std::size_t first, std::size_t start, const std::uint8_t* sizes,
              const std::uint8_t* firstBytes, std::size_t count) override {

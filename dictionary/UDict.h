@@ -109,6 +109,9 @@ class TEntryList {
     /// Data() holds them already; Count() may not count them yet.
     virtual void Lines(std::size_t first, std::size_t start, const std::uint8_t* sizes,
                        const std::uint8_t* firstBytes, std::size_t count) = 0;
+    /// The entries shown so far are void; they are shown again from the
+    /// first.
+    virtual void Restart() = 0;
   };
 
   /// Replaces the entries with the lines of a packed file read from `in`:
@@ -132,9 +135,9 @@ class TEntryList {
   void Append(const char* data, std::size_t size);
   void EndLine(std::size_t entrySize);
   void NormalizeLines(LineSink* sink);
-  void MeasureLines(std::size_t from, std::size_t to, LineSink* sink = nullptr);
-  template <bool kFirstBytes>
-  void MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink);
+  void MeasureLines(std::size_t from, std::size_t to);
+  template <bool kAsRead>
+  bool MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink);
   void IndexEntries() const;
   char* bytes_ = nullptr;  // cap_ + kPad allocated
   std::size_t used_ = 0;
