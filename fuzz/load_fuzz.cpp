@@ -43,6 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TDic dic("/mem/", nullptr, &fs);
   dic.Load("/mem/x.dic");
   FUZZ_CHECK(dic.Loaded && !dic.IndexStale);
+  {
+    // The index the load built on the way is the one built afterwards.
+    const auto letterStart = dic.LetterStart;
+    const auto letterPos = dic.LetterPos;
+    const auto longest = dic.MaxWordLength;
+    dic.BuildIndex();
+    FUZZ_CHECK(letterStart == dic.LetterStart && letterPos == dic.LetterPos &&
+               longest == dic.MaxWordLength);
+  }
 
   const bool packed = !text.empty() && (static_cast<unsigned char>(text[0]) & kPackedBit);
   if (packed) {
