@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "Platform.h"
@@ -25,14 +27,15 @@ class StreamResults : public ResultList {
     // A search clears only a list it has not written to yet.
     count_ = 0;
     first_.clear();
-    buffer_.clear();
+    used_ = 0;
   }
   void Add(std::string_view item) override {
-    if (++count_ == 1) {
+    if (++count_ == 1) [[unlikely]] {
       first_.assign(item);
       return;
     }
-    if (count_ == 2) Put(first_);
+    if (count_ == 2) [[unlikely]]
+      Put(first_);
     Put(item);
   }
   std::size_t Count() const override { return count_; }
@@ -46,20 +49,32 @@ class StreamResults : public ResultList {
   bool noWordsFound = false;
 
  private:
+  // A plain array rather than a string: a word and its line end go in with
+  // one copy and one bound test, which with every word of a list written
+  // is most of the cost of writing it.
   static constexpr std::size_t kBuffer = 1 << 16;
   void Put(std::string_view item) {
-    buffer_.append(item);
-    buffer_ += '\n';
-    if (buffer_.size() >= kBuffer) Flush();
+    if (kBuffer - used_ < item.size() + 1) [[unlikely]] {
+      Flush();
+      if (item.size() + 1 > kBuffer) {
+        out_.write(item.data(), static_cast<std::streamsize>(item.size()));
+        out_.put('\n');
+        return;
+      }
+    }
+    std::memcpy(buffer_.get() + used_, item.data(), item.size());
+    used_ += item.size();
+    buffer_[used_++] = '\n';
   }
   void Flush() {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
+    out_.write(buffer_.get(), static_cast<std::streamsize>(used_));
+    used_ = 0;
   }
   std::ostream& out_;
   std::size_t count_ = 0;
   std::string first_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBuffer);
+  std::size_t used_ = 0;
 };
 
 // The window's services, answered from the command line: messages go to

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "Cli.h"
@@ -55,6 +56,25 @@ TEST_F(CliFixture, SearchPrintsTheFitsAndExitStatusTellsTheOutcome) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+TEST_F(CliFixture, OutputBeyondOneBufferAndAWordLongerThanItStayWhole) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 30000; ++i) {
+    std::string w;
+    for (int n = i; n; n /= 26) w += static_cast<char>('a' + n % 26);
+    words.push_back("w" + w);
+  }
+  words.push_back("x" + std::string(100000, 'y'));
+  std::string text;
+  for (const auto& w : words) text += w + ' ';
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  std::string expected;
+  for (const auto& w : words) expected += w + '\n';
+  CliRun r = Lexoran({"search", "--dict", dir.Write("many.txt", text), "*"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes, expected " << expected.size();
 }
 
 TEST_F(CliFixture, DictionaryErrorsNameTheFile) {
