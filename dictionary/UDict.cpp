@@ -218,7 +218,13 @@ unsigned BitCount(std::uint64_t bits) {
 // Records the sizes of the entries held as '\n'-ended lines from `from` to
 // `to`.
 void TEntryList::MeasureLines(std::size_t from, std::size_t to) {
-  MeasureBlocks<false>(from, to, nullptr);
+  MeasureBlocks<false, 1>(from, to, nullptr);
+}
+
+// The lines as read from a file, in either of the forms the list keeps.
+bool TEntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
+  return lineEnd_ == 2 ? MeasureBlocks<true, 2>(from, to, sink)
+                       : MeasureBlocks<true, 1>(from, to, sink);
 }
 
 // The line ends of each 64 bytes are taken eight at a time whether or not
@@ -229,12 +235,13 @@ void TEntryList::MeasureLines(std::size_t from, std::size_t to) {
 // in, every line end lineEnd_ bytes and no line empty: false, with nothing
 // recorded, as soon as they are not. Their first bytes go to `sink`, if
 // any, in batches that stay in the cache.
-template <bool kAsRead>
+template <bool kAsRead, std::size_t kLineEnd>
 bool TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink) {
   // A line end takes at least lineEnd_ bytes; eight more for the overshoot.
   GrowSizes(count_ + (to - from) / lineEnd_ + 8);
-  const std::size_t lineEnd = lineEnd_;
-  const bool crlf = lineEnd == 2;
+  // Locals: stores through the byte pointers below could alias members.
+  const char* const bytes = bytes_;
+  const bool crlf = kLineEnd == 2;
   std::uint8_t* sizes = sizes_ + count_;
   std::uint8_t* const first = sizes;
   // A block adds at most 64 lines, the overshoot included.
@@ -253,13 +260,13 @@ bool TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink)
   std::uint64_t lfBefore = 1, crBefore = 0;
   std::size_t start = from;
   for (std::size_t base = from & ~std::size_t{63}; base < to; base += 64) {
-    std::uint64_t ends = ByteBits64(bytes_ + base, '\n');
+    std::uint64_t ends = ByteBits64(bytes + base, '\n');
     std::uint64_t mask = ~std::uint64_t{0};
     if (base < from) mask &= ~std::uint64_t{0} << (from - base);
     if (to - base < 64) mask &= ~(~std::uint64_t{0} << (to - base));
     ends &= mask;
     if constexpr (kAsRead) {
-      const std::uint64_t crs = ByteBits64(bytes_ + base, '\r') & mask;
+      const std::uint64_t crs = ByteBits64(bytes + base, '\r') & mask;
       const std::uint64_t afterLf = ends << 1 | lfBefore;
       // "\r\n": each LF right after a CR, each CR right before an LF (one
       // ending the block is held to that by the next), no CR right after an
@@ -275,16 +282,22 @@ bool TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink)
     const std::size_t next = base + 64 - static_cast<std::size_t>(__builtin_clzll(ends));
     std::uint8_t* out = sizes;
     std::uint8_t* firstOut = firstBytes + (kAsRead ? batched : 0);
+    // Each line end's place in the block; the one before the block's first
+    // line, before the block. A line begins just after the end before it.
+    const char* const afterEnd = bytes + base + 1;
+    auto before = static_cast<std::ptrdiff_t>(start) - static_cast<std::ptrdiff_t>(base) - 1;
     do {
 #pragma GCC unroll 8
       for (int k = 0; k < 8; ++k) {
-        const std::size_t stop =
-            base + static_cast<std::size_t>(__builtin_ctzll(ends | (std::uint64_t{1} << 63))) + 1;
+        const auto at =
+            static_cast<std::ptrdiff_t>(__builtin_ctzll(ends | (std::uint64_t{1} << 63)));
         ends &= ends - 1;
-        const std::size_t size = stop - lineEnd - start;
+        // Past the last line end of the block this goes below zero, and
+        // the byte it writes is never counted.
+        const auto size = static_cast<std::size_t>(at - before - std::ptrdiff_t{kLineEnd});
         out[k] = static_cast<std::uint8_t>(size < kLongEntry ? size : kLongEntry);
-        if constexpr (kAsRead) firstOut[k] = static_cast<std::uint8_t>(bytes_[start]);
-        start = stop;
+        if constexpr (kAsRead) firstOut[k] = static_cast<std::uint8_t>(afterEnd[before]);
+        before = at;
       }
       out += 8;
       if constexpr (kAsRead) firstOut += 8;
@@ -300,7 +313,7 @@ bool TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink)
     }
   }
   if constexpr (kAsRead) {
-    if (crlf && to > from && bytes_[to - 1] == '\r') return false;  // a CR with no LF after it
+    if (crlf && to > from && bytes[to - 1] == '\r') return false;  // a CR with no LF after it
     if (batched) flush();
   }
   const auto lines = static_cast<std::size_t>(sizes - first);
@@ -339,7 +352,7 @@ void TEntryList::NormalizeLines(LineSink* sink) {
   const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
   lineEnd_ = firstEnd && firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
   std::size_t lastFrom = 0;  // where a last line with no line end begins
-  if (size > 0 && MeasureBlocks<true>(0, size, sink)) {
+  if (size > 0 && MeasureRead(0, size, sink)) {
     const void* nl = ::memrchr(text, '\n', size);
     lastFrom = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text) + 1 : 0;
   } else {
@@ -359,7 +372,7 @@ void TEntryList::NormalizeLines(LineSink* sink) {
     }
     used_ = w;
     Pad();
-    MeasureBlocks<true>(0, lastFrom, sink);
+    MeasureRead(0, lastFrom, sink);
   }
   if (used_ > lastFrom) {
     EndLine(used_ - lastFrom);

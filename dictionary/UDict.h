@@ -136,7 +136,8 @@ class TEntryList {
   void EndLine(std::size_t entrySize);
   void NormalizeLines(LineSink* sink);
   void MeasureLines(std::size_t from, std::size_t to);
-  template <bool kAsRead>
+  bool MeasureRead(std::size_t from, std::size_t to, LineSink* sink);
+  template <bool kAsRead, std::size_t kLineEnd>
   bool MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink);
   void IndexEntries() const;
   char* bytes_ = nullptr;  // cap_ + kPad allocated
