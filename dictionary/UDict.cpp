@@ -20,11 +20,16 @@
 
 namespace lexoran {
 
-std::string PackEntry(std::string_view prev, std::string_view word, bool abbreviation,
-                      bool foreign, bool capitalized) {
-  std::size_t limit = std::min({prev.size(), word.size(), std::size_t{kPrefixMask}});
+std::size_t SharedLetters(std::string_view prev, std::string_view word) {
+  const std::size_t limit = std::min({prev.size(), word.size(), std::size_t{kPrefixMask}});
   std::size_t p = 0;
   while (p < limit && prev[p] == word[p]) ++p;
+  return p;
+}
+
+std::string PackEntry(std::string_view prev, std::string_view word, bool abbreviation,
+                      bool foreign, bool capitalized) {
+  const std::size_t p = SharedLetters(prev, word);
   std::uint8_t header = kPackedBit | static_cast<std::uint8_t>(p);
   if (abbreviation) header |= kAbbreviationBit;
   if (foreign) header |= kForeignBit;
@@ -237,8 +242,8 @@ bool TEntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
 // any, in batches that stay in the cache.
 template <bool kAsRead, std::size_t kLineEnd>
 bool TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink) {
-  // A line end takes at least lineEnd_ bytes; eight more for the overshoot.
-  GrowSizes(count_ + (to - from) / lineEnd_ + 8);
+  // A line end takes at least kLineEnd bytes; eight more for the overshoot.
+  GrowSizes(count_ + (to - from) / kLineEnd + 8);
   // Locals: stores through the byte pointers below could alias members.
   const char* const bytes = bytes_;
   const bool crlf = kLineEnd == 2;
@@ -455,6 +460,21 @@ struct IndexScan {
   std::array<std::size_t, 27>& letterPos;
   std::size_t nextSlot = 0;  // lowest slot not yet set
   std::size_t maxLength = 0;
+  std::size_t prevLength = 0;  // of the entry before, as a well-formed list has it
+
+  // Entry `i` at `at`, `size` bytes long (header included), as a well-formed
+  // list holds it: no entry empty and each p within the word before, so that
+  // its length is p plus its suffix, without waiting on the word before.
+  // False where the list is not well formed.
+  bool WellFormedEntry(std::size_t i, const char* e, std::size_t at, std::size_t size) {
+    const std::size_t p = static_cast<std::size_t>(e[0] & kPrefixMask);
+    const bool ok = (size != 0) & (p <= prevLength);
+    prevLength = p + size - 1;
+    maxLength = std::max(maxLength, prevLength);
+    if (p == 0) [[unlikely]]
+      SharesNothing(i, e, at, size);
+    return ok;
+  }
 
   // The entry `i` at `at` shares nothing with the word before it and is
   // `size` bytes long (header included). The initial letter changes only
@@ -483,29 +503,19 @@ void TDic::BuildIndex() {
     return size == TEntryList::kLongEntry ? Entries.LongEntrySize(start) : size;
   };
   IndexScan scan{LetterStart, LetterPos};
-  // First as a well-formed list would be: no entry empty and each p within
-  // the word before, so that a word's length is p plus its suffix, without
-  // waiting on the word before.
+  // First as a well-formed list would be.
   bool wellFormed = true;
   std::size_t start = 0;
-  std::size_t prevLength = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const char* e = bytes + start;
-    const std::size_t at = start;
     const std::size_t size = sizeAt(i, start);
+    wellFormed &= scan.WellFormedEntry(i, bytes + start, start, size);
     start += size + lineEnd;
-    const std::size_t p = static_cast<std::size_t>(e[0] & kPrefixMask);
-    wellFormed &= (size != 0) & (p <= prevLength);
-    prevLength = p + size - 1;
-    scan.maxLength = std::max(scan.maxLength, prevLength);
-    if (p == 0) [[unlikely]]
-      scan.SharesNothing(i, e, at, size);
   }
   if (!wellFormed) {
     // Every entry decoded as a walk would, but only its length and initial.
     scan.nextSlot = scan.maxLength = 0;
     start = 0;
-    prevLength = 0;
+    std::size_t prevLength = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const char* e = bytes + start;
       const std::size_t at = start;
@@ -599,15 +609,14 @@ class IndexSink final : public TEntryList::LineSink {
   bool WellFormed() const { return wellFormed_; }
 
   void Restart() override {
-    scan_.nextSlot = scan_.maxLength = 0;
+    scan_.nextSlot = scan_.maxLength = scan_.prevLength = 0;
     wellFormed_ = true;
-    prevLength_ = 0;
   }
 
   void Lines(std::size_t first, std::size_t start, const std::uint8_t* sizes,
              const std::uint8_t* firstBytes, std::size_t count) override {
     if (!wellFormed_ || count == 0) return;
-    const BatchTests tests = TestBatch(sizes, firstBytes, count, prevLength_);
+    const BatchTests tests = TestBatch(sizes, firstBytes, count, scan_.prevLength);
     const bool bad = tests.bad, special = tests.special;
     if (bad) {
       wellFormed_ = false;
@@ -615,7 +624,7 @@ class IndexSink final : public TEntryList::LineSink {
     }
     if (!special) {
       scan_.maxLength = std::max<std::size_t>(scan_.maxLength, tests.longestSum - 1);
-      prevLength_ = (firstBytes[count - 1] & kPrefixMask) + sizes[count - 1] - 1u;
+      scan_.prevLength = (firstBytes[count - 1] & kPrefixMask) + sizes[count - 1] - 1u;
       return;
     }
     const std::size_t lineEnd = entries_.LineEndSize();
@@ -623,14 +632,11 @@ class IndexSink final : public TEntryList::LineSink {
     for (std::size_t j = 0; j < count; ++j) {
       const std::size_t size =
           sizes[j] == TEntryList::kLongEntry ? entries_.LongEntrySize(at) : sizes[j];
-      const std::size_t p = firstBytes[j] & kPrefixMask;
-      if (p > prevLength_) {  // only a long entry before could get here
+      // Only a p beyond a long entry before can fail here.
+      if (!scan_.WellFormedEntry(first + j, entries_.Data() + at, at, size)) {
         wellFormed_ = false;
         return;
       }
-      prevLength_ = p + size - 1;
-      scan_.maxLength = std::max(scan_.maxLength, prevLength_);
-      if (p == 0) scan_.SharesNothing(first + j, entries_.Data() + at, at, size);
       at += size + lineEnd;
     }
   }
@@ -639,7 +645,6 @@ class IndexSink final : public TEntryList::LineSink {
   const TEntryList& entries_;
   IndexScan& scan_;
   bool wellFormed_ = true;
-  std::size_t prevLength_ = 0;  // the length of the word before the batch
 };
 }  // namespace
 

@@ -42,6 +42,10 @@ inline constexpr std::uint8_t kForeignBit = 0x20;
 inline constexpr std::uint8_t kCapitalizedBit = 0x10;
 inline constexpr std::uint8_t kPrefixMask = 0x0F;
 
+/// The leading letters `word` shares with `prev`, at most 15: the p that
+/// front-codes it.
+std::size_t SharedLetters(std::string_view prev, std::string_view word);
+
 /// Front-codes `word` against `prev`: p = shared leading letters, at most 15.
 std::string PackEntry(std::string_view prev, std::string_view word, bool abbreviation,
                       bool foreign, bool capitalized);

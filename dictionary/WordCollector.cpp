@@ -135,12 +135,6 @@ void WordCollector::PackInto(TEntryList& out) {
     for (std::size_t i = 0; i < n; ++i) prevLetters[i] = KeyLetter(prevKey, i);
     return {prevLetters, n};
   };
-  auto shared = [](std::string_view a, std::string_view b) {
-    const std::size_t limit = std::min({a.size(), b.size(), std::size_t{kPrefixMask}});
-    std::size_t p = 0;
-    while (p < limit && a[p] == b[p]) ++p;
-    return p;
-  };
 
   // The two sorted lists merged: on equal keys the short word is the other's
   // first 12 letters, so it comes first.
@@ -160,7 +154,7 @@ void WordCollector::PackInto(TEntryList& out) {
       } else {
         char letters[kKeyLetters];
         for (std::size_t i = 0; i < n; ++i) letters[i] = KeyLetter(key, i);
-        p = shared(prevLong, {letters, n});
+        p = SharedLetters(prevLong, {letters, n});
       }
       if (used + 2 + kKeyLetters > kChunk) flush();
       chunk[used++] = static_cast<char>(kPackedBit | p);
@@ -171,7 +165,7 @@ void WordCollector::PackInto(TEntryList& out) {
       prevKey = key;
     } else {
       std::string_view word = View(long_[l++]);
-      const std::size_t p = first ? 0 : shared(prevText(), word);
+      const std::size_t p = first ? 0 : SharedLetters(prevText(), word);
       if (used + 2 + word.size() > kChunk) {
         flush();
         if (2 + word.size() > kChunk) {
