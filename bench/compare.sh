@@ -84,6 +84,13 @@ rows=()
 row() { rows+=("$(printf '%-44s %10s  %-34s %10s  %7s  %s' "$@")"); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "MISSED") }'; }
+# A row judged by its ratio: label, value, peer, peer's value, unit, the
+# highest ratio that holds and, when it reads better otherwise, that as shown.
+judged() {
+  local r
+  r=$(ratio "$2" "$4")
+  row "$1" "$2 $5" "$3" "$4 $5" "$r" "$(verdict "$r" "$6") (<= ${7:-$6})"
+}
 
 echo "Timing the command line against its peers ($runs runs each)..."
 
@@ -96,9 +103,7 @@ for i in "${!patterns[@]}"; do
   mapfile -t t < <(medians "$runs" \
     "$lexoran search ${options:-} -- '$pattern'" \
     "grep -E '${regexes[$i]}' words.txt")
-  r=$(ratio "${t[0]}" "${t[1]}")
-  row "search '$pattern' ${options:-}" "${t[0]} ms" "grep -E '${regexes[$i]}'" "${t[1]} ms" "$r" \
-    "$(verdict "$r" 0.5) (<= 0.5)"
+  judged "search '$pattern' ${options:-}" "${t[0]}" "grep -E '${regexes[$i]}'" "${t[1]}" ms 0.5
 done
 
 # ---- plain-text load plus search against the pipeline plus grep ---------------
@@ -114,9 +119,7 @@ row "search --dict huge '_a_o_n_'" "${t[0]} ms" "tr|tr|sort -u|grep -E" "${t[1]}
 mapfile -t t < <(medians "$runs" \
   "$lexoran search --anagram -- aenrst?" \
   "bash awk-one-pass.sh words.txt")
-r=$(ratio "${t[0]}" "${t[1]}")
-row "search --anagram 'aenrst?'" "${t[0]} ms" "awk, 7 letters holding aenrst" "${t[1]} ms" "$r" \
-  "$(verdict "$r" 0.5) (<= 0.5)"
+judged "search --anagram 'aenrst?'" "${t[0]}" "awk, 7 letters holding aenrst" "${t[1]}" ms 0.5
 anagram_ms="${t[0]}"
 mapfile -t t < <(medians 3 "bash an-loop.sh $an words.txt aenrst")
 row "search --anagram 'aenrst?'" "$anagram_ms ms" "an, once per added letter" "${t[0]} ms" \
@@ -129,9 +132,7 @@ for pair in "_a_o_n_|^.a.o.n.$" "*ing|ing$" "*|^"; do
   regex="${pair#*|}"
   a=$(peak "$lexoran" search -- "$pattern")
   b=$(peak grep -E "$regex" words.txt)
-  r=$(ratio "$a" "$b")
-  row "peak memory, search '$pattern'" "$a KiB" "grep -E '$regex'" "$b KiB" "$r" \
-    "$(verdict "$r" 3) (<= 3)"
+  judged "peak memory, search '$pattern'" "$a" "grep -E '$regex'" "$b" KiB 3
 done
 
 # ---- in process ----------------------------------------------------------------------
@@ -162,20 +163,14 @@ decode=$(inproc BM_DecodeOnly)
 enumerate=$(inproc BM_Enumerate/0)
 for name in _a_o_n_ '*ing'; do
   t=$(inproc "BM_Search/$name")
-  r=$(ratio "$t" "$enumerate")
-  row "in process: search '$name'" "$t ms" "NextWord over every entry" "$enumerate ms" "$r" \
-    "$(verdict "$r" 1.0) (<= 1.0)"
+  judged "in process: search '$name'" "$t" "NextWord over every entry" "$enumerate" ms 1.0
   row "in process: search '$name'" "$t ms" "raw decode of every entry" "$decode ms" \
     "$(ratio "$t" "$decode")" "(below the interface)"
 done
-t=$(inproc BM_LoadPlainHuge)
-r=$(ratio "$t" "$pipeline_ms")
-row "in process: load huge list as text" "$t ms" "tr|tr|sort -u (whole process)" "$pipeline_ms ms" \
-  "$r" "$(verdict "$r" 0.25) (<= 0.25)"
-t=$(inproc BM_LoadPackedFullDic)
-r=$(ratio "$t" "$pipeline_ms")
-row "in process: load Full.Dic" "$t ms" "tr|tr|sort -u (whole process)" "$pipeline_ms ms" "$r" \
-  "$(verdict "$r" 0.0333) (<= 1/30)"
+judged "in process: load huge list as text" "$(inproc BM_LoadPlainHuge)" \
+  "tr|tr|sort -u (whole process)" "$pipeline_ms" ms 0.25
+judged "in process: load Full.Dic" "$(inproc BM_LoadPackedFullDic)" \
+  "tr|tr|sort -u (whole process)" "$pipeline_ms" ms 0.0333 1/30
 t=$(inproc "BM_OneMissing/aenrst?")
 row "in process: one missing letter 'aenrst?'" "$t ms" "" "8 ms" "$(ratio "$t" 8)" \
   "$(verdict "$t" 8) (< 8 ms)"
