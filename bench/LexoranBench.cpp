@@ -138,7 +138,7 @@ void BM_DecodeOnly(benchmark::State& state) {
     for (std::size_t i = 0; i < count; ++i) {
       const char* e = bytes + start;
       std::size_t size = sizes[i];
-      if (size == TEntryList::kLongEntry) size = dic->Entries.LongEntrySize(start);
+      if (size == EntryList::kLongEntry) size = dic->Entries.LongEntrySize(start);
       start += size + lineEnd;
       if (size == 0) {
         length = 0;
@@ -198,7 +198,7 @@ void Search(benchmark::State& state, SearchCase c, bool anagrams) {
     return;
   }
   TSearchAnagrams anagram(*dic, &ThePlatform());
-  TWordSearch search(*dic, ThePlatform(), anagrams ? &anagram : nullptr);
+  WordSearch search(*dic, ThePlatform(), anagrams ? &anagram : nullptr);
   for (const char* x = c.exclude; *x; ++x) search.ExcludeSet.set(static_cast<unsigned char>(*x));
   search.UseAbbrevs = search.UseForeign = search.UseCaps = c.allOptions;
   VectorResultList results;

@@ -132,7 +132,7 @@ std::string FlagLetters(bool a, bool f, bool c) {
   return s;
 }
 
-void WriteEntries(const TEntryList& entries, const std::string& output) {
+void WriteEntries(const EntryList& entries, const std::string& output) {
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   if (!out) throw PlatformError("Cannot create file \"" + output + "\"");
   for (std::size_t i = 0; i < entries.Count(); ++i) {
@@ -191,7 +191,7 @@ std::size_t PackWordList(const std::string& input, const std::string& output) {
                             return a.word == b.word && a.flags == b.flags;
                           }),
               items.end());
-  TEntryList entries;
+  EntryList entries;
   std::string prev;
   for (const Item& it : items) {
     entries.Add(PackEntry(prev, it.word, it.flags & kAbbreviationBit, it.flags & kForeignBit,
@@ -263,7 +263,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     TDic dic(appDir, &platform);
     if (!LoadDictionary(dic, platform, dictFile)) return 2;
     TSearchAnagrams anagrams(dic, &platform);
-    TWordSearch words(dic, platform, &anagrams);
+    WordSearch words(dic, platform, &anagrams);
     if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
     if (platform.messageShown) return 2;
     out.flush();

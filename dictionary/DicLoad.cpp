@@ -153,7 +153,7 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
 }
 
 std::string TDic::FindDefaultFileName() const {
-  TIniFile ini(AppDir + kSettingsFileName, *files_);
+  IniFile ini(AppDir + kSettingsFileName, *files_);
   return ini.ReadString(kSettingsSection, kSettingsKey, AppDir + kDefaultDictionaryName);
 }
 
@@ -162,7 +162,7 @@ void TDic::LoadDefault() {
   if (!files_->FileExists(DefaultFileName) && platform_) {
     if (platform_->ExecuteChooser(DictionaryChooser(AppDir))) {
       DefaultFileName = platform_->ChooserFileName();
-      TIniFile(AppDir + kSettingsFileName, *files_)
+      IniFile(AppDir + kSettingsFileName, *files_)
           .WriteString(kSettingsSection, kSettingsKey, DefaultFileName);
     }
   }

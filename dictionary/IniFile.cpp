@@ -113,7 +113,7 @@ std::string LineEndOf(std::string_view text, const std::vector<Line>& lines) {
 
 }  // namespace
 
-std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& fallback) const {
   std::string text;
   try {
@@ -133,7 +133,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   return std::string(value);
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key,
+void IniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
   // A line end would split the value into lines of its own.
   if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)

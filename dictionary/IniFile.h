@@ -9,9 +9,9 @@
 
 namespace lexoran {
 
-class TIniFile {
+class IniFile {
  public:
-  TIniFile(std::string path, FileSystem& files) : path_(std::move(path)), files_(files) {}
+  IniFile(std::string path, FileSystem& files) : path_(std::move(path)), files_(files) {}
 
   /// The value of `key` in `section` (both without regard to case; the
   /// first such key line of the file when there are several), trimmed of

@@ -62,7 +62,7 @@ void UnpackEntry(std::string_view prev, std::string_view entry, std::string& wor
   capitalized = header & kCapitalizedBit;
 }
 
-// ---- TEntryList -----------------------------------------------------------
+// ---- EntryList -----------------------------------------------------------
 
 // The buffers are malloc'ed rather than vectors: realloc grows and shrinks a
 // large block by remapping pages, without copying it or holding two copies,
@@ -110,19 +110,19 @@ std::uint64_t ByteBits64(const char* p, char c) {
 
 }  // namespace
 
-TEntryList::TEntryList() {
+EntryList::EntryList() {
   bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
   Pad();
 }
 
-TEntryList::~TEntryList() {
+EntryList::~EntryList() {
   std::free(bytes_);
   std::free(sizes_);
 }
 
-TEntryList::TEntryList(TEntryList&& other) noexcept : TEntryList() { *this = std::move(other); }
+EntryList::EntryList(EntryList&& other) noexcept : EntryList() { *this = std::move(other); }
 
-TEntryList& TEntryList::operator=(TEntryList&& other) noexcept {
+EntryList& EntryList::operator=(EntryList&& other) noexcept {
   ++version_;
   ++other.version_;
   std::swap(bytes_, other.bytes_);
@@ -135,38 +135,38 @@ TEntryList& TEntryList::operator=(TEntryList&& other) noexcept {
   return *this;
 }
 
-void TEntryList::CheckRoom(std::size_t moreEntries) const {
+void EntryList::CheckRoom(std::size_t moreEntries) const {
   if (count_ + moreEntries > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1))
     throw PlatformError("Dictionary too large");
 }
 
-void TEntryList::Grow(std::size_t needed) {
+void EntryList::Grow(std::size_t needed) {
   if (needed <= cap_) return;
   std::size_t cap = std::max({needed, cap_ * 2, std::size_t{256}});
   bytes_ = static_cast<char*>(Reallocate(bytes_, cap + kPad));
   cap_ = cap;
 }
 
-void TEntryList::GrowSizes(std::size_t needed) {
+void EntryList::GrowSizes(std::size_t needed) {
   if (needed <= sizesCap_) return;
   std::size_t cap = std::max({needed, sizesCap_ * 2, std::size_t{256}});
   sizes_ = static_cast<std::uint8_t*>(Reallocate(sizes_, cap));
   sizesCap_ = cap;
 }
 
-void TEntryList::Reserve(std::size_t bytes, std::size_t entries) {
+void EntryList::Reserve(std::size_t bytes, std::size_t entries) {
   Grow(used_ + bytes);
   GrowSizes(count_ + entries);
   Pad();
 }
 
-void TEntryList::Append(const char* data, std::size_t size) {
+void EntryList::Append(const char* data, std::size_t size) {
   Grow(used_ + size + 2);
   if (size) std::memcpy(bytes_ + used_, data, size);
   used_ += size;
 }
 
-void TEntryList::EndLine(std::size_t entrySize) {
+void EntryList::EndLine(std::size_t entrySize) {
   Grow(used_ + 2);
   GrowSizes(count_ + 1);
   if (lineEnd_ == 2) bytes_[used_++] = '\r';
@@ -175,7 +175,7 @@ void TEntryList::EndLine(std::size_t entrySize) {
   Pad();
 }
 
-void TEntryList::Add(std::string_view entry) {
+void EntryList::Add(std::string_view entry) {
   ++version_;
   CheckRoom(1);
   entry = entry.substr(0, entry.find('\n'));
@@ -183,7 +183,7 @@ void TEntryList::Add(std::string_view entry) {
   EndLine(entry.size());
 }
 
-void TEntryList::AddEntry(char header, std::string_view suffix) {
+void EntryList::AddEntry(char header, std::string_view suffix) {
   ++version_;
   CheckRoom(1);
   suffix = suffix.substr(0, suffix.find('\n'));
@@ -192,7 +192,7 @@ void TEntryList::AddEntry(char header, std::string_view suffix) {
   EndLine(1 + suffix.size());
 }
 
-void TEntryList::AddLines(const char* lines, std::size_t size, std::size_t count) {
+void EntryList::AddLines(const char* lines, std::size_t size, std::size_t count) {
   ++version_;
   CheckRoom(count);
   if (lineEnd_ == 1) {
@@ -222,12 +222,12 @@ unsigned BitCount(std::uint64_t bits) {
 
 // Records the sizes of the entries held as '\n'-ended lines from `from` to
 // `to`.
-void TEntryList::MeasureLines(std::size_t from, std::size_t to) {
+void EntryList::MeasureLines(std::size_t from, std::size_t to) {
   MeasureBlocks<false, 1>(from, to, nullptr);
 }
 
 // The lines as read from a file, in either of the forms the list keeps.
-bool TEntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
+bool EntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
   return lineEnd_ == 2 ? MeasureBlocks<true, 2>(from, to, sink)
                        : MeasureBlocks<true, 1>(from, to, sink);
 }
@@ -241,7 +241,7 @@ bool TEntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
 // recorded, as soon as they are not. Their first bytes go to `sink`, if
 // any, in batches that stay in the cache.
 template <bool kAsRead, std::size_t kLineEnd>
-bool TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink) {
+bool EntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink) {
   // A line end takes at least kLineEnd bytes; eight more for the overshoot.
   GrowSizes(count_ + (to - from) / kLineEnd + 8);
   // Locals: stores through the byte pointers below could alias members.
@@ -327,7 +327,7 @@ bool TEntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink)
   return true;
 }
 
-void TEntryList::ReadLines(ByteReader& in, LineSink* sink) {
+void EntryList::ReadLines(ByteReader& in, LineSink* sink) {
   Clear();
   // The file goes straight into the buffer, and its lines stay where they
   // are read unless their line ends need rewriting. With the file's size
@@ -349,7 +349,7 @@ void TEntryList::ReadLines(ByteReader& in, LineSink* sink) {
   NormalizeLines(sink);
 }
 
-void TEntryList::NormalizeLines(LineSink* sink) {
+void EntryList::NormalizeLines(LineSink* sink) {
   char* text = bytes_;
   const std::size_t size = used_;
   Pad();
@@ -388,7 +388,7 @@ void TEntryList::NormalizeLines(LineSink* sink) {
   }
 }
 
-void TEntryList::IndexEntries() const {
+void EntryList::IndexEntries() const {
   if (startsVersion_ == version_) return;
   starts_.resize(count_ + 1);
   std::size_t start = 0;
@@ -401,17 +401,17 @@ void TEntryList::IndexEntries() const {
   startsVersion_ = version_;
 }
 
-std::size_t TEntryList::Start(std::size_t i) const {
+std::size_t EntryList::Start(std::size_t i) const {
   IndexEntries();
   return starts_[i];
 }
 
-std::string_view TEntryList::operator[](std::size_t i) const {
+std::string_view EntryList::operator[](std::size_t i) const {
   IndexEntries();
   return {bytes_ + starts_[i], starts_[i + 1] - lineEnd_ - starts_[i]};
 }
 
-void TEntryList::Clear() {
+void EntryList::Clear() {
   ++version_;
   std::free(bytes_);
   std::free(sizes_);
@@ -424,7 +424,7 @@ void TEntryList::Clear() {
   Pad();
 }
 
-void TEntryList::ShrinkToFit() {
+void EntryList::ShrinkToFit() {
   bytes_ = static_cast<char*>(Reallocate(bytes_, used_ + kPad));
   cap_ = used_;
   Pad();
@@ -500,7 +500,7 @@ void TDic::BuildIndex() {
   const std::size_t lineEnd = Entries.LineEndSize();
   auto sizeAt = [&](std::size_t i, std::size_t start) -> std::size_t {
     const std::size_t size = sizes[i];
-    return size == TEntryList::kLongEntry ? Entries.LongEntrySize(start) : size;
+    return size == EntryList::kLongEntry ? Entries.LongEntrySize(start) : size;
   };
   IndexScan scan{LetterStart, LetterPos};
   // First as a well-formed list would be.
@@ -563,7 +563,7 @@ BatchTests TestBatch(const std::uint8_t* sizes, const std::uint8_t* firsts, std:
   unsigned special = 0, bad = 0, longest = 0;
   auto one = [&](std::size_t j, std::size_t before) {
     const unsigned size = sizes[j], p = firsts[j] & kPrefixMask, sum = p + size;
-    special |= (size == TEntryList::kLongEntry) | (p == 0) | (sum >= 255);
+    special |= (size == EntryList::kLongEntry) | (p == 0) | (sum >= 255);
     bad |= (size == 0) | (p > before);
     longest = std::max(longest, sum);
   };
@@ -603,9 +603,9 @@ BatchTests TestBatch(const std::uint8_t* sizes, const std::uint8_t* firsts, std:
 // are measured, as BuildIndex's first scan would. Most batches need only
 // tests that run on many entries at once; one holding an entry that shares
 // nothing or a long entry is gone through entry by entry.
-class IndexSink final : public TEntryList::LineSink {
+class IndexSink final : public EntryList::LineSink {
  public:
-  IndexSink(const TEntryList& entries, IndexScan& scan) : entries_(entries), scan_(scan) {}
+  IndexSink(const EntryList& entries, IndexScan& scan) : entries_(entries), scan_(scan) {}
   bool WellFormed() const { return wellFormed_; }
 
   void Restart() override {
@@ -631,7 +631,7 @@ class IndexSink final : public TEntryList::LineSink {
     std::size_t at = start;
     for (std::size_t j = 0; j < count; ++j) {
       const std::size_t size =
-          sizes[j] == TEntryList::kLongEntry ? entries_.LongEntrySize(at) : sizes[j];
+          sizes[j] == EntryList::kLongEntry ? entries_.LongEntrySize(at) : sizes[j];
       // Only a p beyond a long entry before can fail here.
       if (!scan_.WellFormedEntry(first + j, entries_.Data() + at, at, size)) {
         wellFormed_ = false;
@@ -642,7 +642,7 @@ class IndexSink final : public TEntryList::LineSink {
   }
 
  private:
-  const TEntryList& entries_;
+  const EntryList& entries_;
   IndexScan& scan_;
   bool wellFormed_ = true;
 };

@@ -61,19 +61,19 @@ void UnpackEntry(std::string_view prev, std::string_view entry, std::string& wor
 /// heap string and no offset per entry: one byte gives each entry's size, so
 /// a walk steps from entry to entry without searching. An entry never holds
 /// a '\n'. At least kPad zero bytes follow the last line end.
-class TEntryList {
+class EntryList {
  public:
   static constexpr std::size_t kPad = 64;
   /// The size byte of an entry of this many bytes or more: its line end
   /// must be searched for.
   static constexpr std::uint8_t kLongEntry = 255;
 
-  TEntryList();
-  ~TEntryList();
-  TEntryList(TEntryList&& other) noexcept;
-  TEntryList& operator=(TEntryList&& other) noexcept;
-  TEntryList(const TEntryList&) = delete;
-  TEntryList& operator=(const TEntryList&) = delete;
+  EntryList();
+  ~EntryList();
+  EntryList(EntryList&& other) noexcept;
+  EntryList& operator=(EntryList&& other) noexcept;
+  EntryList(const EntryList&) = delete;
+  EntryList& operator=(const EntryList&) = delete;
 
   std::size_t Count() const { return count_; }
   bool Empty() const { return count_ == 0; }
@@ -233,7 +233,7 @@ class TDic {
   /// asking anything or writing anything.
   std::string FindDefaultFileName() const;
 
-  TEntryList Entries;
+  EntryList Entries;
   std::array<std::int32_t, 27> LetterStart{};
   /// Where each LetterStart entry begins in Entries.Data().
   std::array<std::size_t, 27> LetterPos{};
@@ -325,7 +325,7 @@ bool TDic::Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool
     // One test sets apart every entry that is not 1 to 17 bytes: the empty
     // entry, long suffixes and entries whose size must be searched for.
     if (size - 1 > 16) [[unlikely]] {
-      if (size == TEntryList::kLongEntry) size = Entries.LongEntrySize(start);
+      if (size == EntryList::kLongEntry) size = Entries.LongEntrySize(start);
       start += size + lineEnd;
       if (size == 0) {  // an empty entry decodes to the empty word
         length = 0;

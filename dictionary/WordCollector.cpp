@@ -108,7 +108,7 @@ char KeyLetter(std::uint64_t key, std::size_t i) {
 
 }  // namespace
 
-void WordCollector::PackInto(TEntryList& out) {
+void WordCollector::PackInto(EntryList& out) {
   SortShort();
   SortLong();
   out.Reserve((kKeyLetters + 2) * short_.size() + arena_.size() + 2 * long_.size(),

@@ -34,7 +34,7 @@ class WordCollector {
   static constexpr std::size_t kKeyLetters = 12;
   /// Sorts bytewise and appends the packed entries (flags clear) to `out`;
   /// leaves the collector empty.
-  void PackInto(TEntryList& out);
+  void PackInto(EntryList& out);
 
  private:
   // A word's first 12 letters as 5-bit codes (1..26, 0 past the end), most

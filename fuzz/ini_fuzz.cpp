@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::MemoryFileSystem fs;
   fs.files["/app/Dic.ini"] = file;
-  TIniFile ini("/app/Dic.ini", fs);
+  IniFile ini("/app/Dic.ini", fs);
   const std::string before = ini.ReadString("Files", "Default Dictionary", "(fallback)");
   FUZZ_CHECK(before.find('\0') == std::string::npos);
   // Another key of the same file is not disturbed by the write.

@@ -1,4 +1,4 @@
-// The whole pattern search through TWordSearch::DoSearch over a small fixed
+// The whole pattern search through WordSearch::DoSearch over a small fixed
 // dictionary: pattern text, exclusion text and the options come from the
 // input, and the fits are checked against a brute-force scan.
 //
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dic.BuildIndex();
   dic.Loaded = true;
   TSearchAnagrams anagrams(dic, &platform);
-  TWordSearch search(dic, platform, &anagrams);
+  WordSearch search(dic, platform, &anagrams);
   FUZZ_CHECK(RunEvent(platform, [&] { search.DoSearch(); }));
   FUZZ_CHECK(platform.errors.empty() && platform.busy == 0);
 

@@ -27,7 +27,7 @@ bool IsValidPattern(std::string_view pattern) {
   return true;
 }
 
-void TWordSearch::DoSearch() {
+void WordSearch::DoSearch() {
   ResultList& results = platform_.Results();
   results.Clear();
   // However the search ends, the list shows what it holds by then.
@@ -54,7 +54,7 @@ void TWordSearch::DoSearch() {
   if (results.Count() == 0) results.Add(kNoWordsFound);
 }
 
-void TWordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
+void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
                                    ResultList& results) {
   std::string pattern = patternIn;
   std::size_t n = 0;

@@ -33,9 +33,9 @@ class AnagramOffer {
   virtual void OfferAnagrams(const std::string& pattern, ResultList& results) = 0;
 };
 
-class TWordSearch {
+class WordSearch {
  public:
-  TWordSearch(TDic& dictionary, Platform& platform, AnagramOffer* anagrams = nullptr)
+  WordSearch(TDic& dictionary, Platform& platform, AnagramOffer* anagrams = nullptr)
       : dictionary_(dictionary), platform_(platform), anagrams_(anagrams) {}
 
   void SetAnagramOffer(AnagramOffer* anagrams) { anagrams_ = anagrams; }

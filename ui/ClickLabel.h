@@ -6,7 +6,7 @@
 
 namespace lexoran {
 
-class TClickLabel : public QLabel {
+class ClickLabel : public QLabel {
   Q_OBJECT
 
  public:

@@ -2,17 +2,17 @@
 
 namespace lexoran {
 
-void TResultModel::SetItems(std::vector<std::string> items) {
+void ResultModel::SetItems(std::vector<std::string> items) {
   beginResetModel();
   items_.swap(items);
   endResetModel();
 }
 
-int TResultModel::rowCount(const QModelIndex& parent) const {
+int ResultModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(items_.size());
 }
 
-QVariant TResultModel::data(const QModelIndex& index, int role) const {
+QVariant ResultModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
   const std::string& item = items_[static_cast<std::size_t>(index.row())];
   return QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size()));

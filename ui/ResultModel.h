@@ -9,7 +9,7 @@
 
 namespace lexoran {
 
-class TResultModel : public QAbstractListModel {
+class ResultModel : public QAbstractListModel {
   Q_OBJECT
 
  public:

@@ -56,7 +56,7 @@ TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams
       dictionary_(dictionary),
       dialogs_(*dialogs),
       search_(dictionary, *this, &anagrams),
-      results_(new TResultModel(this)),
+      results_(new ResultModel(this)),
       list_(results_) {
   ui->setupUi(this);
   dictionary_.SetPlatform(this);
@@ -73,7 +73,7 @@ TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams
 
   connect(ui->SolveBtn, &QPushButton::clicked, this, &TWordCompleteForm::SolveBtnClick);
   connect(ui->LoadBtn, &QPushButton::clicked, this, &TWordCompleteForm::LoadBtnClick);
-  connect(ui->StaticText1, &TClickLabel::clicked, this, &TWordCompleteForm::StaticText1Click);
+  connect(ui->StaticText1, &ClickLabel::clicked, this, &TWordCompleteForm::StaticText1Click);
   // No IncludeMenuItemClick: the three Options items are checkable
   // actions, which flip their own check mark when clicked (a handler that
   // flipped it too would undo the click); the next search reads the marks.

@@ -21,7 +21,7 @@ class TWordCompleteForm;
 
 namespace lexoran {
 
-class TResultModel;
+class ResultModel;
 
 /// The footer link's address.
 inline constexpr const char* kProjectUrl = "https://lexoran.example.org/";
@@ -64,13 +64,13 @@ class TWordCompleteForm : public QMainWindow, public Platform {
   std::unique_ptr<Ui::TWordCompleteForm> ui;
   TDic& dictionary_;
   Platform& dialogs_;
-  TWordSearch search_;
-  TResultModel* results_;
+  WordSearch search_;
+  ResultModel* results_;
   // What a search appends, shown when its update ends.
   struct ListBoxItems : VectorResultList {
-    explicit ListBoxItems(TResultModel* model) : model(model) {}
+    explicit ListBoxItems(ResultModel* model) : model(model) {}
     void EndUpdate() override;
-    TResultModel* model;
+    ResultModel* model;
   } list_;
   bool activated_ = false;
 };

@@ -116,8 +116,8 @@ TEST(NextWord, EntriesAddedAfterTheIndexAreWalkedByTheirNumber) {
   EXPECT_EQ(Enumerate(dic, 'b', 0, 'b', 255), Words{"bee"});
 }
 
-TEST(TEntryList, AnEntryEndsAtALineEnd) {
-  TEntryList list;
+TEST(EntryList, AnEntryEndsAtALineEnd) {
+  EntryList list;
   list.Add("\x80" "ab\ncd");
   list.Add("\x80" "ef");
   ASSERT_EQ(list.Count(), 2u);

@@ -170,7 +170,7 @@ TEST(MalformedDictionary, SearchesOverBrokenEntriesFindOnlyRealFits) {
   FakePlatform platform;
   TDic dic("/d/", &platform, &files);
   dic.Load("/d/x.dic");
-  TWordSearch search(dic, platform);
+  WordSearch search(dic, platform);
   struct Case {
     const char* pattern;
     const char* exclude;

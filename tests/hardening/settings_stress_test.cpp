@@ -131,7 +131,7 @@ TEST(SettingsStress, WriteChangesOneLineAndKeepsEveryOtherByte) {
     const std::string path = dir.Path() + "Dic.ini";
     ::unlink(path.c_str());
     if (c.before != "(none)") dir.Write("Dic.ini", c.before);
-    TIniFile ini(path, RealFileSystem());
+    IniFile ini(path, RealFileSystem());
     ini.WriteString("Files", kKey, c.value);
     EXPECT_EQ(dir.Read("Dic.ini"), c.after);
     EXPECT_EQ(ini.ReadString("Files", kKey, "(fallback)"), c.value);
@@ -158,7 +158,7 @@ TEST(SettingsStress, RefusedWritesLeaveTheFileAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Write("Dic.ini", c.before);
-    TIniFile ini(path, RealFileSystem());
+    IniFile ini(path, RealFileSystem());
     try {
       ini.WriteString("Files", kKey, c.value);
       ADD_FAILURE() << "no error";
@@ -221,7 +221,7 @@ TEST(SettingsStress, WriteThroughALinkKeepsTheLink) {
   const std::string real = dir.Write("real.ini", "[Files]\nDefault Dictionary=/old.dic\n");
   const std::string link = dir.Path() + "Dic.ini";
   ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
-  TIniFile ini(link, RealFileSystem());
+  IniFile ini(link, RealFileSystem());
   ini.WriteString("Files", kKey, "/new.dic");
   struct stat st;
   ASSERT_EQ(::lstat(link.c_str(), &st), 0);
@@ -239,7 +239,7 @@ TEST(SettingsStress, ReadOnlyFolderLeavesTheOldFile) {
   ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
   dir.Write("ro/Dic.ini", old);
   ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
-  TIniFile ini(sub + "Dic.ini", RealFileSystem());
+  IniFile ini(sub + "Dic.ini", RealFileSystem());
   try {
     ini.WriteString("Files", kKey, "/new.dic");
     ADD_FAILURE() << "no error";
