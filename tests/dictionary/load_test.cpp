@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "FakePlatform.h"
+#include "LineWords.h"
 #include "TestFiles.h"
 #include "UDict.h"
 
@@ -174,13 +175,13 @@ TEST_F(LoadFixture, TheIndexBuiltWhileReadingIsTheIndexBuiltAfter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     dic.Load(dir.Write("packed.dic", c.bytes));
-    const auto letterStart = dic.LetterStart;
-    const auto letterPos = dic.LetterPos;
-    const auto longest = dic.MaxWordLength;
+    const auto letterStart = dic.LetterStart();
+    const auto letterPos = dic.LetterPos();
+    const auto longest = dic.MaxWordLength();
     dic.BuildIndex();
-    EXPECT_EQ(letterStart, dic.LetterStart);
-    EXPECT_EQ(letterPos, dic.LetterPos);
-    EXPECT_EQ(longest, dic.MaxWordLength);
+    EXPECT_EQ(letterStart, dic.LetterStart());
+    EXPECT_EQ(letterPos, dic.LetterPos());
+    EXPECT_EQ(longest, dic.MaxWordLength());
   }
 }
 
