@@ -244,11 +244,19 @@ EntryList::ReadCost EntryList::ReadLines(ByteReader& in, LineSink* sink) {
   // A size beyond any word list (a sparse file, say) is not taken on trust.
   Grow(std::min(in.SizeHint(), kLargestHint) + 1);
   ReadCost cost;
+  // Each page is prefaulted once, when the buffer grows to hold it: a pipe
+  // hands over a few KiB per read, and prefaulting all the room left before
+  // each of them costs time that grows with the square of the size.
+  std::size_t prefaulted = 0;  // the buffer is prefaulted up to here
   for (;;) {
     if (used_ == cap_) Grow(used_ + kReadBlock);
-    PrefaultForWrite(bytes_ + used_, cap_ - used_);
-    ++cost.prefaultCalls;
-    cost.prefaultedBytes += cap_ - used_;
+    if (prefaulted < cap_) {
+      const std::size_t from = std::max(prefaulted, used_);
+      PrefaultForWrite(bytes_ + from, cap_ - from);
+      ++cost.prefaultCalls;
+      cost.prefaultedBytes += cap_ - from;
+      prefaulted = cap_;
+    }
     const std::size_t n = in.Read(bytes_ + used_, cap_ - used_);
     ++cost.reads;
     if (n == 0) break;

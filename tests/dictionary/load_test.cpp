@@ -185,6 +185,28 @@ TEST_F(LoadFixture, TheIndexBuiltWhileReadingIsTheIndexBuiltAfter) {
   }
 }
 
+// A pipe gives a few KiB per read and no size: reading must cost the same
+// per byte as a file, so no page of the buffer is prefaulted twice.
+TEST(ReadLines, ShortReadsPrefaultEachPageOnce) {
+  struct PipeReader : ByteReader {
+    std::string bytes;
+    std::size_t at = 0;
+    std::size_t Read(char* buffer, std::size_t size) override {
+      const std::size_t n = std::min({size, bytes.size() - at, std::size_t{4096}});
+      std::copy_n(bytes.data() + at, n, buffer);
+      at += n;
+      return n;
+    }
+  } pipe;
+  while (pipe.bytes.size() < (std::size_t{2} << 20)) pipe.bytes += PackedList(6000, "\n");
+  EntryList list;
+  const EntryList::ReadCost cost = list.ReadLines(pipe);
+  EXPECT_EQ(list.Size(), pipe.bytes.size());
+  EXPECT_GE(cost.reads, pipe.bytes.size() / 4096);
+  EXPECT_LE(cost.prefaultedBytes, list.ByteSize());
+  EXPECT_LE(cost.prefaultCalls, 16u) << "one per growth of the buffer";
+}
+
 TEST_F(LoadFixture, PackedFlagsAndOrderAreKeptUnchanged) {
   dic.Load(dir.Write("packed.dic", "\xd0paris\r\n\x82ss\r\n"));
   EXPECT_EQ(dic.Entries.Count(), 2u);
