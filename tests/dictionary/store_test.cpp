@@ -116,6 +116,31 @@ TEST(NextWord, EntriesAddedAfterTheIndexAreWalkedByTheirNumber) {
   EXPECT_EQ(Enumerate(dic, 'b', 0, 'b', 255), Words{"bee"});
 }
 
+TEST(StartRange, RebuildsAnIndexOfEntriesChangedSince) {
+  TDic dic("/nowhere/");
+  FillDictionary(dic, Words{"ant", "bee"});
+  dic.Entries.Add(PackEntry("bee", "dog", false, false, false));
+  EXPECT_TRUE(dic.IndexStale());
+  EXPECT_EQ(Enumerate(dic, 'd', 0, 'd', 255), Words{"dog"});
+  EXPECT_FALSE(dic.IndexStale());
+  EXPECT_EQ(dic.LetterStart()[3], 2);
+}
+
+TEST(NextWord, EntriesChangedMidWalkAreFoundByTheirNumber) {
+  TDic dic("/nowhere/");
+  FillDictionary(dic, Words{"ant", "bee", "cow"});
+  dic.StartRange('a', 0, 'z', 255);
+  std::string_view w;
+  bool a, f, c;
+  ASSERT_TRUE(dic.NextWord(w, a, f, c));
+  EXPECT_EQ(w, "ant");
+  // The range stays as opened: the new entry lies past its end.
+  dic.Entries.Add(PackEntry("cow", "cows", false, false, false));
+  Words rest;
+  while (dic.NextWord(w, a, f, c)) rest.emplace_back(w);
+  EXPECT_EQ(rest, (Words{"bee", "cow"}));
+}
+
 TEST(EntryList, AnEntryEndsAtALineEnd) {
   EntryList list;
   list.Add("\x80" "ab\ncd");
