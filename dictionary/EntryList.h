@@ -15,9 +15,10 @@ class EntryList;
 
 /// Marks what was worked out from an EntryList (where its entries begin, a
 /// store's letter index, a walk's place in the lines) with the state of the
-/// list it was worked out from. Every change to a list gives it a state it
-/// never had before, so a mark is current exactly while the list is as it
-/// was when the mark was taken. A new mark is current for no list.
+/// list it was worked out from. Every change to a list (a move too) gives it
+/// a state it never had before, so a mark is current exactly while that list
+/// is as it was when the mark was taken; a mark means nothing for another
+/// list. A new mark is current for no list.
 class EntryStamp {
  public:
   inline bool Current(const EntryList& list) const;

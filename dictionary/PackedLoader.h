@@ -3,7 +3,7 @@
 
 #include "EntryList.h"
 #include "FileSystem.h"
-#include "LetterIndex.h"
+#include "IndexBuilder.h"
 
 namespace lexoran {
 

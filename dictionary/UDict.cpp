@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "IndexBuilder.h"
 #include "Letters.h"
 
 namespace lexoran {

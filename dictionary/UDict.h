@@ -24,7 +24,8 @@
 // and LetterStart()[26] is the entry count.
 //
 // The codec is in EntryCodec.h, the lines in EntryList.h, the index in
-// LetterIndex.h; the walk that NextWordIf inlines is in UDictInternal.h.
+// LetterIndex.h (built by IndexBuilder.h); the walk that NextWordIf inlines
+// is in UDictInternal.h.
 
 #include <array>
 #include <cstdint>

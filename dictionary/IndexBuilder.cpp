@@ -1,4 +1,4 @@
-#include "LetterIndex.h"
+#include "IndexBuilder.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
