@@ -108,7 +108,7 @@ TEST(NextWord, EmptiedStoreKeepsItsIndexButYieldsNothing) {
   EXPECT_EQ(Enumerate(dic, 'c', 0, 'c', 255), Words{});
 }
 
-TEST(NextWord, EntriesAddedAfterTheIndexAreWalkedByTheirNumber) {
+TEST(NextWord, EntriesAddedAfterTheIndexAreWalked) {
   TDic dic("/nowhere/");
   FillDictionary(dic, Words{"ant", "bee", "cow"});
   dic.Entries.Add(PackEntry("cow", "cows", false, false, false));
