@@ -69,6 +69,17 @@ function(lexoran_bundled_dictionary name package fallback)
     COMMENT "Packing the bundled dictionary ${name}.Dic"
     VERBATIM)
   set_property(GLOBAL APPEND PROPERTY LEXORAN_BUNDLED_DICTIONARIES ${out})
+  if(LEXORAN_BUILD_TESTS)
+    # The same lists must give the same bytes: a release can be rebuilt and
+    # checked.
+    set(again ${CMAKE_CURRENT_BINARY_DIR}/${name}.Dic.again)
+    set(quoted "")
+    foreach(arg ${args} ${input} ${again})
+      string(APPEND quoted " '${arg}'")
+    endforeach()
+    add_test(NAME BundledDictionary.${name}IsReproducible
+             COMMAND sh -c "'$<TARGET_FILE:lexoran>' pack --word-list${quoted} && cmp '${out}' '${again}'")
+  endif()
   install(FILES ${out} ${notice} DESTINATION ${LEXORAN_INSTALL_APPDIR})
 endfunction()
 
