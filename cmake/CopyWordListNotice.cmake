@@ -4,8 +4,8 @@
 #   -DPACKAGE=wamerican-huge -DLISTS=folder   (packed from its SCOWL lists)
 #   -DWORD_LIST=file                           (packed from one word list)
 if(PACKAGE)
-  set(head "${NAME} is packed from the SCOWL word lists that make up Debian's "
-           "${PACKAGE} package, as Debian's scowl package ships them in ${LISTS}.")
+  string(CONCAT head "${NAME} is packed from the SCOWL word lists that make up Debian's "
+         "${PACKAGE}\npackage, as Debian's scowl package ships them in ${LISTS}.")
 else()
   execute_process(COMMAND dpkg -S ${WORD_LIST} OUTPUT_VARIABLE owner ERROR_QUIET
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
