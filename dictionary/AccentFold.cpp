@@ -100,6 +100,7 @@ FoldedWord FoldWord(std::string_view word, TextEncoding encoding) {
     if (!plain) {
       out.letters.clear();
       out.folded = false;
+      out.accepted = false;
       out.refused = c;
       return out;
     }

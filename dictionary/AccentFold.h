@@ -25,8 +25,10 @@ struct FoldedWord {
   std::string letters;
   /// An accented letter was folded.
   bool folded = false;
-  /// The first character that is neither an ASCII letter nor a letter
-  /// FoldLetter knows; 0 when there is none. The word is then refused.
+  /// False when a character is neither an ASCII letter nor a letter
+  /// FoldLetter knows: the word is refused.
+  bool accepted = true;
+  /// That character, when the word is refused.
   char32_t refused = 0;
 };
 

@@ -54,7 +54,7 @@ void WordListPacker::AddList(std::string_view text, ListKind kind, const std::st
     const std::string_view line = Trim(raw);
     if (line.empty()) continue;
     FoldedWord w = FoldWord(line, encoding);
-    if (w.refused != 0) {
+    if (!w.accepted) {
       // ASCII signs (apostrophes of possessives and contractions, digits,
       // hyphens) mark what is not a crossword answer; anything else is a
       // letter the fold does not know, worth a word.

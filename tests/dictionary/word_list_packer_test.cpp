@@ -77,6 +77,8 @@ TEST(WordListPacker, FlagsComeFromTheListAndAlikeEntriesMerge) {
        {.byCase = "Paris\nparis\nNATO\nA\nMcDonald\nCafé\n"},
        {"a/c", "cafe/fc", "nato/a", "paris", "paris/c"}},
       {"blanks and line ends", {.words = "  cat \r\n\r\ndog\rcat\n\tbee"}, {"bee", "cat", "dog"}},
+      {"a control character inside a word", {.words = std::string("ja\0to\nc\x01t\ncat\n", 14)},
+       {"cat"}},
       {"ISO-8859-1 list", {.words = "caf\xe9\nna\xefve\n"}, {"cafe/f", "naive/f"}},
   };
   for (const Case& c : cases) EXPECT_EQ(PackLists(c.lists), c.expected) << c.tag;
@@ -158,7 +160,7 @@ TEST(AccentFold, CoversEveryLetterOfTheScowlLists) {
     while (pos < text.size()) {
       std::size_t end = std::min(text.find('\n', pos), text.size());
       FoldedWord w = FoldWord(std::string_view(text).substr(pos, end - pos), encoding);
-      EXPECT_TRUE(w.refused < 0x80 || w.refused == 0)
+      EXPECT_TRUE(w.accepted || w.refused < 0x80)
           << name << ": '" << Utf8(w.refused) << "' in " << text.substr(pos, end - pos);
       folded += w.folded;
       pos = end + 1;
