@@ -71,7 +71,13 @@ void WordListPacker::AddList(std::string_view text, ListKind kind, const std::st
         if (!FlagsFromCase(w.letters, flags)) continue;
         break;
       case ListKind::Words: flags = 0; break;
-      case ListKind::Names: flags = kCapitalizedBit; break;
+      case ListKind::Names:
+        // A name in capitals throughout (AOL, BMW) is an acronym: shown as
+        // "Aol" it would be neither the name nor the letters.
+        flags = w.letters.size() >= 2 && std::all_of(w.letters.begin(), w.letters.end(), IsUpper)
+                    ? kAbbreviationBit
+                    : kCapitalizedBit;
+        break;
       case ListKind::Abbreviations: flags = kAbbreviationBit; break;
     }
     Lower(w.letters);

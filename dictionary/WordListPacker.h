@@ -30,7 +30,7 @@ enum class ListKind {
   /// abbreviation; a word with a capital inside ("McDonald") is left out.
   ByCase,
   Words,          ///< plain, whatever their case
-  Names,          ///< capitalized
+  Names,          ///< capitalized; in capitals throughout (AOL), abbreviations
   Abbreviations,  ///< abbreviations, in either case ("etc", "NATO")
 };
 

@@ -60,6 +60,7 @@ TEST(WordListPacker, FlagsComeFromTheListAndAlikeEntriesMerge) {
        {"china", "china/c"}},
       {"words list gives no flag whatever its case", {.words = "OK\nZippers\n"}, {"ok", "zippers"}},
       {"name with a capital inside", {.names = "McDonald\neBay\n"}, {"ebay/c", "mcdonald/c"}},
+      {"name in capitals is an acronym", {.names = "AOL\nI\n"}, {"aol/a", "i/c"}},
       {"accented loanword whose folded form is new", {.words = "café\naïoli\n"},
        {"aioli/f", "cafe/f"}},
       {"accented word whose folded form is a plain word", {.words = "résumé\nresume\n"},
