@@ -58,12 +58,15 @@ PackCommand::PackCommand(CLI::App& app) {
                      "INPUT holds one word per line; its flags are taken from case "
                      "(Paris capitalized, NATO abbreviation)");
   command_->add_option("--words", words_, "A word list of plain words (repeatable)")
-      ->allow_extra_args(false);
+      ->allow_extra_args(false)
+      ->type_name("FILE");
   command_->add_option("--names", names_, "A word list of capitalized words (repeatable)")
-      ->allow_extra_args(false);
+      ->allow_extra_args(false)
+      ->type_name("FILE");
   command_->add_option("--abbreviations", abbreviations_,
                        "A word list of abbreviations, in either case (repeatable)")
-      ->allow_extra_args(false);
+      ->allow_extra_args(false)
+      ->type_name("FILE");
   command_->add_option("INPUT", input_, "Text file, word list or packed dictionary")
       ->required();
   command_->add_option("OUTPUT", output_, "Packed dictionary to write (replaced in one step)")
