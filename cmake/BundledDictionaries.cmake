@@ -12,6 +12,11 @@ set(LEXORAN_SCOWL_DIR "/usr/share/dict/scowl"
 # on this machine, from FALLBACK_LIST with flags taken from case.
 function(lexoran_bundled_dictionary name package fallback)
   set(used /usr/share/doc/${package}/${package}.scowl-word-lists-used)
+  # Some installations leave out the doc folders; the names as Debian 12
+  # has them are kept here.
+  if(NOT EXISTS ${used})
+    set(used ${PROJECT_SOURCE_DIR}/cmake/scowl-lists/${package}.txt)
+  endif()
   set(out ${LEXORAN_APP_DIR}/${name}.Dic)
   set(notice ${out}.copyright)
   set(args "")
@@ -19,6 +24,7 @@ function(lexoran_bundled_dictionary name package fallback)
   set(mixed "")
   if(EXISTS ${used} AND IS_DIRECTORY ${LEXORAN_SCOWL_DIR})
     file(STRINGS ${used} lines REGEX "^  [^ ]")
+    list(APPEND depends ${used})
     foreach(line ${lines})
       string(STRIP "${line}" list)
       set(file ${LEXORAN_SCOWL_DIR}/${list})
@@ -49,7 +55,7 @@ function(lexoran_bundled_dictionary name package fallback)
     endforeach()
     set(notice_args -DPACKAGE=${package} -DLISTS=${LEXORAN_SCOWL_DIR})
   elseif(EXISTS ${fallback})
-    message(WARNING "${used} or ${LEXORAN_SCOWL_DIR} not found: ${name}.Dic is packed "
+    message(WARNING "${LEXORAN_SCOWL_DIR} not found: ${name}.Dic is packed "
                     "from ${fallback}, its flags taken from case (install scowl and ${package})")
     set(input ${fallback})
     set(depends ${fallback})
