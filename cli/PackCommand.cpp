@@ -1,6 +1,7 @@
 #include "PackCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ostream>
 
 #include "AccentFold.h"
