@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "IniFile.h"
 #include "UDict.h"
@@ -119,7 +120,8 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
   // the rest.
   char first = 0;
   std::size_t got = in->Read(&first, 1);
-  BusyCursor busy(platform_);
+  std::optional<BusyCursor> busy;
+  if (platform_) busy.emplace(*platform_);
   bool indexed = false;
   try {
     struct Replay : ByteReader {

@@ -170,7 +170,7 @@ TEST(MalformedDictionary, SearchesOverBrokenEntriesFindOnlyRealFits) {
   FakePlatform platform;
   TDic dic("/d/", &platform, &files);
   dic.Load("/d/x.dic");
-  WordSearch search(dic, platform);
+  WordSearch search(dic, platform, platform);
   struct Case {
     const char* pattern;
     const char* exclude;

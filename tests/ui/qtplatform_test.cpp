@@ -188,7 +188,8 @@ TEST_F(ChooserFixture, TakesItsSettingsFromTheOptions) {
   EXPECT_EQ(dialog->nameFilters(),
             (QStringList{"Dictionaries (*.dic)", "Text files (*.txt)", "Any file (*)"}));
   EXPECT_EQ(dialog->selectedNameFilter(), "Dictionaries (*.dic)");
-  EXPECT_EQ(dialog->defaultSuffix(), "dic");
+  // The suffix is added by the host, only to a name that does not exist.
+  EXPECT_EQ(dialog->defaultSuffix(), "");
   EXPECT_EQ(dialog->directory().absolutePath() + "/", QString::fromStdString(dir.Path()));
   EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
   EXPECT_EQ(host.FileName(), "");

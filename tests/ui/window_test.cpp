@@ -74,7 +74,7 @@ std::string PackedFile(const std::vector<FlaggedWord>& words) {
 class WindowTest : public ::testing::Test {
  protected:
   TWordCompleteForm& Form() {
-    if (!form_) form_ = std::make_unique<TWordCompleteForm>(dic, anagrams, &fake);
+    if (!form_) form_ = std::make_unique<TWordCompleteForm>(dic, anagrams, fake);
     return *form_;
   }
   template <class T>
@@ -374,14 +374,16 @@ class UrlCatcher : public QObject {
   void Open(const QUrl& url) { opened << url; }
 };
 
-TEST_F(WindowTest, FooterOpensTheProjectPage) {
+TEST_F(WindowTest, FooterOpensTheManualBesideTheProgram) {
   UrlCatcher catcher;
-  QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
   app.Write("Full.Dic", "cat\n");
+  const std::string manual = app.Write("manual.html", "<title>Lexoran</title>\n");
   Start();
+  EXPECT_EQ(Control<QLabel>("StaticText1")->text(), "Open the Lexoran user manual");
   QTest::mouseClick(Control<QLabel>("StaticText1"), Qt::LeftButton);
-  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-  EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QString::fromLatin1(kProjectUrl))});
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(manual))});
 }
 
 TEST_F(WindowTest, OnlyTheFooterFollowsAResize) {
