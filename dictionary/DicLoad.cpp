@@ -161,7 +161,7 @@ std::string TDic::FindDefaultFileName() const {
 
 void TDic::LoadDefault() {
   DefaultFileName = FindDefaultFileName();
-  if (!files_->FileExists(DefaultFileName) && platform_) {
+  if (!files_->IsRegularFile(DefaultFileName) && platform_) {
     if (platform_->ExecuteChooser(DictionaryChooser(AppDir))) {
       DefaultFileName = platform_->ChooserFileName();
       IniFile(AppDir + kSettingsFileName, *files_)

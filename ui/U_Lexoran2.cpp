@@ -46,7 +46,8 @@ class ResultDelegate : public QStyledItemDelegate {
     if (event->type() != QEvent::ToolTip || !index.isValid())
       return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data().toString();
-    if (QStyledItemDelegate::sizeHint(option, index).width() > option.rect.width())
+    // The row is as wide as its text; the list's width is what cuts it.
+    if (QStyledItemDelegate::sizeHint(option, index).width() > view->viewport()->width())
       QToolTip::showText(event->globalPos(), text, view, option.rect);
     else
       QToolTip::hideText();

@@ -13,11 +13,15 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -45,7 +49,12 @@ class WindowFake : public FakePlatform {
  public:
   void ShowMessage(const std::string& text) override {
     FakePlatform::ShowMessage(text);
+    if (whileOpen) whileOpen();
     if (modal) RunModal();
+  }
+  bool Confirm(const std::string& text) override {
+    if (whileOpen) whileOpen();
+    return FakePlatform::Confirm(text);
   }
   bool ExecuteChooser(const ChooserOptions& options) override {
     bool confirmed = FakePlatform::ExecuteChooser(options);
@@ -53,6 +62,8 @@ class WindowFake : public FakePlatform {
     return confirmed;
   }
   bool modal = false;
+  /// Runs while a message or the question is up.
+  std::function<void()> whileOpen;
 
  private:
   static void RunModal() {
@@ -261,27 +272,100 @@ TEST_F(WindowTest, LoadNewDictionaryCancelPickAndMissingFile) {
   EXPECT_EQ(fake.questions, Words{kAnagramQuestion});
 }
 
-TEST_F(WindowTest, UnreadableDefaultIsReportedAndKeepsTheDesignCaption) {
+TEST_F(WindowTest, AFolderInTheSettingsIsMissingAndTheChooserRepairsIt) {
   const std::string folder = app.Path() + "words";
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   app.Write("Dic.ini", "[Files]\nDefault Dictionary=" + folder + "\n");
+  const std::string good = app.Write("good.txt", "cat\n");
+  fake.chooserAnswers.push_back({true, good});
   Start();
-  EXPECT_EQ(fake.errors, Words{"Cannot open file \"" + folder + "\". Is a directory."});
+  EXPECT_EQ(fake.choosers.size(), 1u);
+  EXPECT_TRUE(fake.errors.empty());
+  EXPECT_EQ(Caption(), kCaptionPrefix + good);
+  EXPECT_EQ(app.Read("Dic.ini"), "[Files]\nDefault Dictionary=" + good + "\n");
+}
+
+TEST_F(WindowTest, AFifoInTheSettingsOffersTheChooserAndNeverWaits) {
+  const std::string fifo = app.Path() + "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  app.Write("Dic.ini", "[Files]\nDefault Dictionary=" + fifo + "\n");
+  Start();  // the chooser is cancelled
+  EXPECT_EQ(fake.choosers.size(), 1u);
+  EXPECT_EQ(fake.errors, Words{"Cannot open file \"" + fifo + "\". Is a FIFO, not a regular file."});
   EXPECT_EQ(Caption(), "Word Completion");
+  EXPECT_EQ(fake.busyDepth, 0);
   // The program carries on.
   EXPECT_EQ(Search("cat"), Words{kNoWordsFound});
 }
 
-TEST_F(WindowTest, UnreadableNewDictionaryIsReportedAndKeepsTheCaption) {
+TEST_F(WindowTest, AFolderOrAFifoFromTheChooserKeepsTheCaption) {
   const std::string first = app.Write("Full.Dic", "cat\n");
   Start();
   const std::string folder = app.Path() + "words";
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  const std::string fifo = app.Path() + "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   fake.chooserAnswers.push_back({true, folder});
-  QTest::mouseClick(Control<QPushButton>("LoadBtn"), Qt::LeftButton);
-  EXPECT_EQ(fake.errors, Words{"Cannot open file \"" + folder + "\". Is a directory."});
+  fake.chooserAnswers.push_back({true, fifo});
+  auto* load = Control<QPushButton>("LoadBtn");
+  QTest::mouseClick(load, Qt::LeftButton);
+  EXPECT_EQ(fake.messages, Words{"Dictionary file " + folder + " not found"});
+  QTest::mouseClick(load, Qt::LeftButton);
+  EXPECT_EQ(fake.errors, Words{"Cannot open file \"" + fifo + "\". Is a FIFO, not a regular file."});
   EXPECT_EQ(Caption(), kCaptionPrefix + first);
   EXPECT_EQ(fake.busyDepth, 0);
+}
+
+TEST_F(WindowTest, TheListIsEmptyWhileABoxIsOpen) {
+  app.Write("Full.Dic", "cat cot cut\n");
+  Start();
+  // What the list shows each time the search opens a box.
+  std::vector<Words> shown;
+  fake.whileOpen = [&] { shown.push_back(Results()); };
+  ASSERT_EQ(Search("c?t"), (Words{"cat", "cot", "cut"}));
+  EXPECT_EQ(Search("c4t"), Words{});
+  ASSERT_EQ(Search("c?t"), (Words{"cat", "cot", "cut"}));
+  EXPECT_EQ(Search("zq?x"), Words{kNoWordsFound});
+  EXPECT_EQ(fake.messages, Words{kInvalidPatternMessage});
+  EXPECT_EQ(fake.questions, Words{kAnagramQuestion});
+  EXPECT_EQ(shown, (std::vector<Words>{{}, {}}));
+}
+
+TEST_F(WindowTest, ANewListOpensAtItsTopWithNothingSelected) {
+  std::string text;
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b = 'a'; b <= 'z'; ++b) text += std::string{'b', a, b, 'e', 'd', ' '};
+  app.Write("Full.Dic", text);
+  Start();
+  auto* list = Control<QListView>("ListBox1");
+  ASSERT_EQ(Search("b*").size(), 26u * 26u);
+  list->scrollToBottom();
+  list->setCurrentIndex(list->model()->index(600, 0));
+  ASSERT_GT(list->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(Search("b*ed").front(), "baaed");
+  EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+  EXPECT_FALSE(list->currentIndex().isValid());
+  EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(WindowTest, ALongWordIsShownWholeOnHover) {
+  const std::string longWord = "electroencephalographically";
+  app.Write("Full.Dic", "cat " + longWord + "\n");
+  Start();
+  auto* list = Control<QListView>("ListBox1");
+  const std::pair<QString, QString> rows[] = {
+      {"cat", ""},
+      {QString::fromStdString(longWord), QString::fromStdString(longWord)},
+  };
+  for (const auto& [pattern, tip] : rows) {
+    SCOPED_TRACE(pattern.toStdString());
+    Search(pattern);
+    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &hover);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+    QToolTip::hideText();
+  }
 }
 
 TEST_F(WindowTest, SearchReadsTheBoxesAndFillsTheList) {
