@@ -71,8 +71,8 @@ TEST(SettingsStress, ReadFallsBackWhereTheFileSaysNothingUsable) {
       {"section name without its bracket", "[Files\nDefault Dictionary=/b.dic\n", fallback},
       {"commented out", "[Files]\n;Default Dictionary=/c.dic\n# Default Dictionary=/d.dic\n",
        fallback},
-      // A classic profile reader returns the first: the file is scanned from
-      // the top and the scan stops at the first match.
+      // The first wins: the file is scanned from the top and the scan stops
+      // at the first match.
       {"duplicate keys", "[Files]\nDefault Dictionary=/first.dic\nDefault Dictionary=/second.dic\n",
        "/first.dic"},
       {"duplicate sections", "[Files]\nOther=1\n[X]\n[files]\nDefault Dictionary=/later.dic\n"
