@@ -10,6 +10,9 @@ namespace lexoran {
 /// programs.
 inline constexpr const char* kUserManualName = "manual.html";
 
+/// Where the install rules put the manual, seen from `appDir`.
+std::string InstalledUserManualPath(const std::string& appDir);
+
 /// The manual for the program in `appDir` (ending in '/'): the installed
 /// copy when there is one, else the one beside the program, else the
 /// installed place all the same (opening it then fails, which shows

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,7 @@
 #include "Search.h"
 #include "TestFiles.h"
 #include "U_Lexoran2.h"
+#include "UserManual.h"
 #include "USearchAnagrams.h"
 
 namespace lexoran {
@@ -468,6 +470,20 @@ TEST_F(WindowTest, FooterOpensTheManualBesideTheProgram) {
   QTest::mouseClick(Control<QLabel>("StaticText1"), Qt::LeftButton);
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(manual))});
+}
+
+TEST(UserManualTest, TheInstalledCopyComesFirstThenTheOneBesideTheProgram) {
+  TempDir root;
+  const std::string appDir = root.Path() + "lib/lexoran/";
+  const std::string installed = InstalledUserManualPath(appDir);
+  ASSERT_EQ(installed.rfind(appDir, 0), 0u);
+  EXPECT_EQ(UserManualPath(appDir), installed) << "neither: the installed place";
+  std::filesystem::create_directories(appDir);
+  const std::string beside = root.Write("lib/lexoran/manual.html", "beside");
+  EXPECT_EQ(UserManualPath(appDir), beside);
+  std::filesystem::create_directories(std::filesystem::path(installed).parent_path());
+  root.Write(installed.substr(root.Path().size()), "installed");
+  EXPECT_EQ(UserManualPath(appDir), installed);
 }
 
 TEST_F(WindowTest, OnlyTheFooterFollowsAResize) {
