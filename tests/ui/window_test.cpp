@@ -30,6 +30,7 @@
 #include "FakePlatform.h"
 #include "Search.h"
 #include "TestFiles.h"
+#include "ProgramIcon.h"
 #include "U_Lexoran2.h"
 #include "UserManual.h"
 #include "USearchAnagrams.h"
@@ -470,6 +471,16 @@ TEST_F(WindowTest, FooterOpensTheManualBesideTheProgram) {
   QTest::mouseClick(Control<QLabel>("StaticText1"), Qt::LeftButton);
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(manual))});
+}
+
+TEST(ProgramIconTest, EverySizeIsBuiltIn) {
+  // Drawn from the program's own resources: no image plugin, no install.
+  const QIcon icon = ProgramIcon();
+  for (int size : {16, 32, 48, 256}) {
+    const QImage image = icon.pixmap(size).toImage();
+    EXPECT_EQ(image.size(), QSize(size, size));
+    EXPECT_NE(image.pixel(size / 2, size / 8), 0u) << size;  // not blank
+  }
 }
 
 TEST(UserManualTest, TheInstalledCopyComesFirstThenTheOneBesideTheProgram) {
