@@ -23,12 +23,9 @@ class PackPlatform : public Platform {
   std::string ChooserFileName() const override { return {}; }
   void SetBusy(bool) override {}
   void ReportError(const std::string& text) override { err_ << "lexoran: " << text << '\n'; }
-  SearchInput ReadSearchInput() override { return {}; }
-  ResultList& Results() override { return results_; }
 
  private:
   std::ostream& err_;
-  VectorResultList results_;
 };
 
 // A word list may begin with an accented letter, whose first byte is 0x80
