@@ -1,6 +1,9 @@
 // Opening a dictionary: the name typed, chosen or found through Dic.ini, and
 // the form the first byte decides.
 
+#include <optional>
+#include <string>
+
 #include "IniFile.h"
 #include "PackedLoader.h"
 #include "PlainTextLoader.h"
@@ -28,7 +31,8 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
   // the rest.
   char first = 0;
   std::size_t got = in->Read(&first, 1);
-  BusyCursor busy(platform_);
+  std::optional<BusyCursor> busy;
+  if (platform_) busy.emplace(*platform_);
   bool indexed = false;
   try {
     struct Replay : ByteReader {
@@ -68,7 +72,7 @@ std::string TDic::FindDefaultFileName() const {
 
 void TDic::LoadDefault() {
   DefaultFileName = FindDefaultFileName();
-  if (!files_->FileExists(DefaultFileName) && platform_) {
+  if (!files_->IsRegularFile(DefaultFileName) && platform_) {
     if (platform_->ExecuteChooser(DictionaryChooser(appDir_))) {
       DefaultFileName = platform_->ChooserFileName();
       IniFile(appDir_ + kSettingsFileName, *files_)

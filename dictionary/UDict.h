@@ -50,6 +50,10 @@ class TDic {
   explicit TDic(std::string appDir = ProgramDir(), Platform* platform = nullptr,
                 FileSystem* files = nullptr);
 
+  /// The program's folder, where Dic.ini and the default dictionary are
+  /// looked for; ends in '/' unless empty.
+  const std::string& AppDir() const { return appDir_; }
+
   void SetPlatform(Platform* platform) { platform_ = platform; }
   Platform* GetPlatform() const { return platform_; }
   void SetFileSystem(FileSystem* files);
