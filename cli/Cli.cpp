@@ -345,8 +345,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   auto* searchCmd = app.add_subcommand(
       "search", "List the words that fit PATTERN, as the window's \"Search\" does");
   searchCmd->add_option("--dict", search.dictFile,
-                        "Dictionary file, plain text or packed (default: the default dictionary)");
-  searchCmd->add_option("--exclude", search.input.Exclude, kFilterHelp[0]);
+                        "Dictionary file, plain text or packed (default: the default dictionary)")
+      ->type_name("FILE");
+  searchCmd->add_option("--exclude", search.input.Exclude, kFilterHelp[0])->type_name("LETTERS");
   searchCmd->add_flag("--abbrevs", search.input.UseAbbrevs, kFilterHelp[1]);
   searchCmd->add_flag("--foreign", search.input.UseForeign, kFilterHelp[2]);
   searchCmd->add_flag("--caps", search.input.UseCaps, kFilterHelp[3]);
@@ -362,7 +363,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
           ->type_name("[FILE]");
   searchCmd->add_option("PATTERN", search.input.Pattern,
                         "Known letters; '-', '_', '/', '?' or space for one unknown letter, '*' "
-                        "for any run (put '--' before a pattern that begins with '-')");
+                        "for any run (put '--' before a pattern that begins with '-')")
+      ->type_name("");
   searchCmd->footer(
       "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
       "With --batch each pattern is searched as a single search would search it; blank lines "
@@ -382,9 +384,10 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "anagram", "List the words, or phrases of up to N words, that use up LETTERS");
   anagramCmd->add_option("--dict", anagramDict,
                          "Dictionary file, plain text or packed (default: the default "
-                         "dictionary)");
+                         "dictionary)")
+      ->type_name("FILE");
   std::string anagramExclude;
-  anagramCmd->add_option("--exclude", anagramExclude, kFilterHelp[0]);
+  anagramCmd->add_option("--exclude", anagramExclude, kFilterHelp[0])->type_name("LETTERS");
   anagramCmd->add_flag("--abbrevs", anagram.Filter.UseAbbrevs, kFilterHelp[1]);
   anagramCmd->add_flag("--foreign", anagram.Filter.UseForeign, kFilterHelp[2]);
   anagramCmd->add_flag("--caps", anagram.Filter.UseCaps, kFilterHelp[3]);
@@ -402,7 +405,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
       ->add_option("LETTERS", anagram.Letters,
                    "The letters to use up, in any order; each '?' stands for any one letter; "
                    "spaces are passed over")
-      ->required();
+      ->required()
+      ->type_name("");
   anagramCmd->footer(
       "Words are listed in dictionary order, with the same category options as the search; "
       "capitalized words are shown with a capital.\n\n"
@@ -425,7 +429,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   auto* dump = app.add_subcommand(
       "dump", "Print every entry of a dictionary, decoded: the word, a tab and its flags "
               "(a abbreviation, f foreign, c capitalized)");
-  dump->add_option("FILE", dumpFile, "Dictionary file (default: the default dictionary)");
+  dump->add_option("FILE", dumpFile, "Dictionary file (default: the default dictionary)")
+      ->type_name("");
 
   // Named here, before the parser, which would call it an extra argument.
   if (argc > 1 && argv[1][0] != '-') {
