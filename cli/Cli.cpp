@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "AnagramCommand.h"
+#include "LengthStores.h"
 #include "Output.h"
 #include "Platform.h"
 #include "Search.h"
@@ -252,6 +253,14 @@ int SearchOne(const SearchRequest& request, std::ostream& out, std::ostream& err
   return 0;
 }
 
+// The length of the words a pattern without '*' can fit (0 for one with a
+// '*' or one the search refuses).
+std::uint32_t FixedLength(const std::string& pattern) {
+  const std::string p = NormalizePattern(pattern);
+  if (!IsValidPattern(p) || p.find('*') != std::string::npos) return 0;
+  return static_cast<std::uint32_t>(p.size());
+}
+
 // One search per line, in one process. A pattern that fits nothing writes
 // nothing, not even "No words found" or the --anagram hint: a script asking
 // thousands of questions reads the answers from stdout and takes any line
@@ -274,8 +283,7 @@ int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& e
   CliPlatform platform(out, err, request.input, request.anagram);
   TDic dic(appDir, &platform);
   if (!LoadDictionary(dic, platform, request.dictFile)) return 2;
-  TSearchAnagrams anagrams(dic, &platform);
-  WordSearch words(dic, platform, &anagrams);
+  LengthStores byLength(dic);
   bool anyFound = false, anyFailed = false;
   std::string line;
   for (std::size_t number = 1; std::getline(*in, line); ++number) {
@@ -285,7 +293,11 @@ int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& e
     platform.context = "line " + std::to_string(number) + ": ";
     platform.messageShown = false;
     platform.results.SetPrefix(line + '\t');
-    const bool ok = RunEvent(platform, [&] { words.DoSearch(); });
+    const bool ok = RunEvent(platform, [&] {
+      TDic& store = FixedLength(line) ? byLength.Of(FixedLength(line)) : dic;
+      TSearchAnagrams anagrams(store, &platform);
+      WordSearch(store, platform, &anagrams).DoSearch();
+    });
     platform.results.ThrowIfFailed();
     if (!ok || platform.messageShown) {
       anyFailed = true;
