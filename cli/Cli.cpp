@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "AnagramCommand.h"
-#include "LengthStores.h"
+#include "BatchStores.h"
 #include "Output.h"
 #include "Platform.h"
 #include "Search.h"
@@ -253,14 +253,6 @@ int SearchOne(const SearchRequest& request, std::ostream& out, std::ostream& err
   return 0;
 }
 
-// The length of the words a pattern without '*' can fit (0 for one with a
-// '*' or one the search refuses).
-std::uint32_t FixedLength(const std::string& pattern) {
-  const std::string p = NormalizePattern(pattern);
-  if (!IsValidPattern(p) || p.find('*') != std::string::npos) return 0;
-  return static_cast<std::uint32_t>(p.size());
-}
-
 // One search per line, in one process. A pattern that fits nothing writes
 // nothing, not even "No words found" or the --anagram hint: a script asking
 // thousands of questions reads the answers from stdout and takes any line
@@ -283,7 +275,7 @@ int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& e
   CliPlatform platform(out, err, request.input, request.anagram);
   TDic dic(appDir, &platform);
   if (!LoadDictionary(dic, platform, request.dictFile)) return 2;
-  LengthStores byLength(dic);
+  BatchStores stores(dic);
   bool anyFound = false, anyFailed = false;
   std::string line;
   for (std::size_t number = 1; std::getline(*in, line); ++number) {
@@ -294,7 +286,8 @@ int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& e
     platform.messageShown = false;
     platform.results.SetPrefix(line + '\t');
     const bool ok = RunEvent(platform, [&] {
-      TDic& store = FixedLength(line) ? byLength.Of(FixedLength(line)) : dic;
+      const std::string pattern = NormalizePattern(line);
+      TDic& store = IsValidPattern(pattern) ? stores.For(pattern, request.anagram) : dic;
       TSearchAnagrams anagrams(store, &platform);
       WordSearch(store, platform, &anagrams).DoSearch();
     });

@@ -278,6 +278,39 @@ TEST_F(CliFixture, BatchAnswersEachLineAndGoesOnPastBadOnes) {
   }
 }
 
+// A batch searches smaller stores made for it; each line's answers must be
+// those of the same pattern searched alone.
+TEST_F(CliFixture, BatchAnswersAsSingleSearchesDo) {
+  // ab: abbreviation; paris: capitalized; tica: foreign.
+  const std::string dict = dir.Write(
+      "b.dic", std::string("\x80" "a\r\n\x80" "act\r\n\xc1" "b\r\n\x80" "cat\r\n\x81" "ot\r\n"
+                           "\x80i\r\n\x90paris\r\n\x81" "ats\r\n\x80scat\r\n\x80tac\r\n"
+                           "\xa1ica\r\n\x80zoo\r\n"));
+  const std::vector<std::string> patterns = {
+      "c?t", "?a?", "ca*", "*at", "*a*", "?", "??", "a*", "sc*t", "*t", "t?a?", "zq*?",
+      "tca?", "zo*", "p*s", "*", "sc?t", "*ica"};
+  std::string lines;
+  for (const auto& p : patterns) lines += p + '\n';
+  const std::string file = dir.Write("patterns.txt", lines);
+  const std::vector<std::vector<std::string>> optionSets = {
+      {}, {"--anagram"}, {"--exclude", "c"}, {"--caps", "--abbrevs", "--foreign"}};
+  for (const auto& options : optionSets) {
+    SCOPED_TRACE(options.empty() ? "no options" : options[0]);
+    std::string expected;
+    for (const auto& p : patterns) {
+      std::vector<std::string> args = {"search", "--dict", dict};
+      args.insert(args.end(), options.begin(), options.end());
+      args.push_back(p);
+      std::istringstream words(Lexoran(args).out);
+      for (std::string w; std::getline(words, w);) expected += p + '\t' + w + '\n';
+    }
+    std::vector<std::string> args = {"search", "--dict", dict};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {"--batch", file});
+    EXPECT_EQ(Lexoran(args).out, expected);
+  }
+}
+
 // Standard output on a full device: every command stops with the message.
 TEST_F(CliFixture, AFailedWriteIsAnError) {
   const std::string dict = Words();
