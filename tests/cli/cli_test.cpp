@@ -288,7 +288,7 @@ TEST_F(CliFixture, BatchAnswersAsSingleSearchesDo) {
                            "\xa1ica\r\n\x80zoo\r\n"));
   const std::vector<std::string> patterns = {
       "c?t", "?a?", "ca*", "*at", "*a*", "?", "??", "a*", "sc*t", "*t", "t?a?", "zq*?",
-      "tca?", "zo*", "p*s", "*", "sc?t", "*ica"};
+      "tca?", "zo*", "p*s", "*", "sc?t", "*ica", "tc*?", "*?tc"};
   std::string lines;
   for (const auto& p : patterns) lines += p + '\n';
   const std::string file = dir.Write("patterns.txt", lines);
