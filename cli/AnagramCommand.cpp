@@ -42,7 +42,9 @@ std::string CheckAnagramRequest(const AnagramRequest& request) {
     return "the letters may be only 'a'..'z', '?' for any one letter, and spaces: '" +
            request.Letters + "'";
   if (pool->Size == 0) return "no letters given";
-  if (request.Words == 0) return "--words needs a number of at least 1";
+  // Each word of a phrase is a level of the search's recursion.
+  if (request.Words == 0 || request.Words > kMaxPhraseWords)
+    return "--words takes a number from 1 to " + std::to_string(kMaxPhraseWords);
   if (!request.Fit.empty()) {
     const std::string fit = NormalizePattern(request.Fit);
     if (fit.empty()) return "the --fit pattern is empty";

@@ -10,6 +10,9 @@
 
 namespace lexoran {
 
+/// The most words a phrase may be asked to have.
+inline constexpr unsigned kMaxPhraseWords = 64;
+
 struct AnagramRequest {
   std::string Letters;  ///< letters, '?' for any one letter, spaces passed over
   AnagramFilter Filter;

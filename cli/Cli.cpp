@@ -398,8 +398,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   anagramCmd->add_flag("--caps", anagram.Filter.UseCaps, kFilterHelp[3]);
   auto* wordsOpt = anagramCmd->add_option(
       "--words", anagram.Words,
-      "List every way to split the letters into at most N words, each phrase once: its words "
-      "in dictionary order, the phrases in dictionary order");
+      "List every way to split the letters into at most N words (1 to 64), each phrase once: "
+      "its words in dictionary order, the phrases in dictionary order");
   wordsOpt->type_name("N");
   anagramCmd
       ->add_option("--fit", anagram.Fit,

@@ -196,6 +196,7 @@ TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
       {"anagram", "--dict", dict, "a*b"},
       {"anagram", "--dict", dict, "  "},
       {"anagram", "--dict", dict, "--words", "0", "ab"},
+      {"anagram", "--dict", dict, "--words", "65", "ab"},
       {"anagram", "--dict", dict, "--words", "2", "--fit", "c?t", "tac"},
       {"anagram", "--dict", dict, "--fit", "c4t", "tac"},
       {"dump", dir.Path()},
