@@ -345,12 +345,14 @@ struct ProgramRun {
   std::string err;
 };
 
+// `outFd` -1: standard output closed.
 ProgramRun RunProgram(const std::vector<std::string>& args, int outFd, bool ignorePipeSignal) {
   int errPipe[2];
   if (::pipe(errPipe) != 0) return {-2, 0, "pipe"};
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(outFd, STDOUT_FILENO);
+    if (outFd < 0) ::close(STDOUT_FILENO);
+    else ::dup2(outFd, STDOUT_FILENO);
     ::dup2(errPipe[1], STDERR_FILENO);
     ::close(errPipe[0]);
     ::signal(SIGPIPE, ignorePipeSignal ? SIG_IGN : SIG_DFL);
@@ -374,7 +376,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, int outFd, bool igno
   return {WEXITSTATUS(wstatus), 0, err};
 }
 
-TEST_F(CliFixture, TheProgramEndsQuietlyOnAClosedPipeAndLoudlyOnAFullDevice) {
+TEST_F(CliFixture, TheProgramEndsQuietlyOnAClosedPipeAndLoudlyOnAFailedWrite) {
   const std::vector<std::string> args = {"search", "--dict", Words(), "*"};
   for (bool ignored : {false, true}) {
     SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE default");
@@ -392,6 +394,10 @@ TEST_F(CliFixture, TheProgramEndsQuietlyOnAClosedPipeAndLoudlyOnAFullDevice) {
   ::close(full);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "lexoran: cannot write the output: No space left on device\n");
+
+  ProgramRun closed = RunProgram(args, -1, false);
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_EQ(closed.err, "lexoran: cannot write the output: Bad file descriptor\n");
 }
 
 }  // namespace
