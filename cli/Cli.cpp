@@ -300,7 +300,9 @@ int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& e
   }
   platform.results.Flush();
   if (in->bad()) {
-    err << "lexoran: cannot read the patterns: " << std::strerror(errno) << '\n';
+    err << "lexoran: cannot read "
+        << (fromFile ? "\"" + request.batchFile + "\"" : std::string("the standard input"))
+        << ": " << std::strerror(errno) << '\n';
     return 2;
   }
   return anyFailed ? 2 : anyFound ? 0 : 1;

@@ -191,6 +191,7 @@ TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
       {"search", "--dict", dict, "c4t"},
       {"search", "--dict", dir.Path() + "gone.dic", "c?t"},
       {"search", "--dict", dict, "--batch", dir.Path() + "gone.txt"},
+      {"search", "--dict", dict, "--batch", dir.Path()},
       {"search", "--dict", dict, "--batch", dict, "c?t"},
       {"anagram"},
       {"anagram", "--dict", dict, "a*b"},
