@@ -3,6 +3,8 @@
 // letters exactly, blanks standing for any letter, shown as the pattern
 // search shows words.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "LetterPool.h"

@@ -16,8 +16,8 @@ inline constexpr unsigned kMaxPhraseWords = 64;
 struct AnagramRequest {
   std::string Letters;  ///< letters, '?' for any one letter, spaces passed over
   AnagramFilter Filter;
-  unsigned Words = 1;   ///< at most this many words to a phrase
-  std::string Fit;      ///< a pattern every word must fit too; empty: none
+  unsigned Words = 1;  ///< at most this many words to a phrase
+  std::string Fit;     ///< a pattern every word must fit too; empty: none
 };
 
 /// The request's letters and --fit pattern checked before any dictionary is

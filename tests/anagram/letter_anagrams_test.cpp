@@ -35,7 +35,8 @@ TEST(LetterPool, ParseCountsLettersAndBlanks) {
   EXPECT_EQ(pool->Counts[1], 1u);
   EXPECT_EQ(pool->Blanks, 1u);
   EXPECT_EQ(pool->Size, 5u);
-  for (const char* bad : {"ab*", "a-b", "caf\xc3\xa9", "a\tb"}) EXPECT_FALSE(LetterPool::Parse(bad)) << bad;
+  for (const char* bad : {"ab*", "a-b", "caf\xc3\xa9", "a\tb"})
+    EXPECT_FALSE(LetterPool::Parse(bad)) << bad;
 }
 
 TEST(LetterAnagrams, FixedCases) {
@@ -54,16 +55,16 @@ TEST(LetterAnagrams, FixedCases) {
     bool caps;
     Words expected;
   } cases[] = {
-      {"tcah", "", false, {"chat", "tach"}},        // 'that' needs two t's
-      {"aaabnn", "", false, {"banana"}},             // repeated letters, exactly used
+      {"tcah", "", false, {"chat", "tach"}},  // 'that' needs two t's
+      {"aaabnn", "", false, {"banana"}},      // repeated letters, exactly used
       {"aaabnn?", "", false, {"bandana"}},
       {"aaabnn", "b?n???", false, {"banana"}},
       {"??ch", "", false, {"chat", "tach"}},
       {"????", "?h*", false, {"chat", "that"}},
       {"????", "x*", false, {}},
-      {"sirap", "", false, {"pairs"}},               // capitalized left out
-      {"sirap", "", true, {"Paris", "pairs"}},       // shown with a capital
-      {"aont", "", false, {}},                       // abbreviation left out
+      {"sirap", "", false, {"pairs"}},          // capitalized left out
+      {"sirap", "", true, {"Paris", "pairs"}},  // shown with a capital
+      {"aont", "", false, {}},                  // abbreviation left out
       {"aaabnnn", "", false, {}},
   };
   for (const auto& c : cases) {
@@ -99,8 +100,8 @@ bool UsesUp(const std::string& letters, std::string pool) {
   return missing.size() == blanks;
 }
 
-Words Reference(const std::vector<FlaggedWord>& dictionary, const std::string& pool,
-                unsigned words, const AnagramFilter& filter) {
+Words Reference(const std::vector<FlaggedWord>& dictionary, const std::string& pool, unsigned words,
+                const AnagramFilter& filter) {
   std::vector<std::size_t> usable;
   for (std::size_t i = 0; i < dictionary.size(); ++i) {
     const FlaggedWord& w = dictionary[i];
@@ -150,9 +151,8 @@ TEST(AnagramsRandomized, AgreeWithTheNaiveReference) {
       w.capitalized = flag(random) == 0;
       dictionary.push_back(w);
     }
-    std::sort(dictionary.begin(), dictionary.end(), [](const auto& x, const auto& y) {
-      return x.word < y.word;
-    });
+    std::sort(dictionary.begin(), dictionary.end(),
+              [](const auto& x, const auto& y) { return x.word < y.word; });
     TDic dic{"/nowhere/"};
     FillDictionary(dic, dictionary);
     std::string pool;

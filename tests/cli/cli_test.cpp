@@ -106,7 +106,8 @@ TEST_F(CliFixture, DictionaryErrorsNameTheFile) {
 TEST_F(CliFixture, PatternThatLooksLikeAnOption) {
   CliRun r = Lexoran({"search", "--dict", Words(), "-a-o-n-"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("lexoran: a pattern that begins with '-' goes after '--': lexoran search -- -a-o-n-"),
+  EXPECT_NE(r.err.find("lexoran: a pattern that begins with '-' goes after '--': "
+                       "lexoran search -- -a-o-n-"),
             std::string::npos)
       << r.err;
 }
