@@ -340,13 +340,6 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.require_subcommand(1);
   app.set_version_flag("-V,--version", std::string("lexoran ") + LEXORAN_VERSION,
                        "Print the version and exit");
-  app.footer(
-      "Without --dict, the dictionary is the one named in Dic.ini beside the program "
-      "(section Files, key Default Dictionary), else Full.Dic beside the program; lexoran "
-      "never writes Dic.ini.\n\n"
-      "Exit status: 0 when words were listed, 1 when none were found, 2 on an error. Every "
-      "line lexoran writes to stderr begins with \"lexoran: \".\n\n"
-      "Run 'lexoran COMMAND --help' for the options of a command.");
 
   SearchRequest search;
   auto* searchCmd = app.add_subcommand(
@@ -438,6 +431,24 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
               "(a abbreviation, f foreign, c capitalized)");
   dump->add_option("FILE", dumpFile, "Dictionary file (default: the default dictionary)")
       ->type_name("");
+
+  // Set after the commands are added, which would take it as theirs.
+  app.footer(
+      "Without --dict, the dictionary is the one named in Dic.ini beside the program "
+      "(section Files, key Default Dictionary), else Full.Dic beside the program; lexoran "
+      "never writes Dic.ini.\n\n"
+      "Exit status: 0 when words were listed, 1 when none were found, 2 on an error. Every "
+      "line lexoran writes to stderr begins with \"lexoran: \".\n\n"
+      "Run 'lexoran COMMAND --help' for the options of a command.\n\n"
+      "Examples:\n"
+      "  lexoran search _a_o_n_\n"
+      "  lexoran search --anagram 'aenrst?'\n"
+      "  lexoran search --batch patterns.txt\n"
+      "  lexoran anagram --words 2 dictionary\n"
+      "  lexoran anagram --fit 'b?n??\?' aaabnn\n"
+      "  lexoran pack --word-list words.txt words.dic\n"
+      "  lexoran dump words.dic");
+  dump->footer("Exit status: 0 when the entries were printed, 2 on an error.");
 
   // Named here, before the parser, which would call it an extra argument.
   if (argc > 1 && argv[1][0] != '-') {
