@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "LetterPool.h"
-#include "Platform.h"
+#include "SearchView.h"
 #include "Search.h"
 #include "UDict.h"
 

@@ -4,7 +4,7 @@
 
 #include "LetterAnagrams.h"
 #include "LetterPool.h"
-#include "Platform.h"
+#include "SearchView.h"
 #include "UDict.h"
 
 namespace lexoran {

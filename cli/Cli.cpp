@@ -13,6 +13,7 @@
 #include "BatchStores.h"
 #include "Output.h"
 #include "Platform.h"
+#include "SearchView.h"
 #include "Search.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
@@ -83,9 +84,10 @@ class StreamResults : public ResultList {
   std::optional<OutputFailed> failed_;
 };
 
-// The window's services, answered from the command line: messages go to
-// stderr, the anagram question is answered by --anagram, no chooser.
-class CliPlatform : public Platform {
+// The window's dialogs and search view, answered from the command line:
+// messages go to stderr, the anagram question is answered by --anagram, no
+// chooser; the inputs come from the arguments, the results go to stdout.
+class CliPlatform : public Platform, public SearchView {
  public:
   CliPlatform(std::ostream& out, std::ostream& err, SearchInput input, bool anagram)
       : results(out), err_(err), input_(std::move(input)), anagram_(anagram) {}
@@ -241,7 +243,7 @@ int SearchOne(const SearchRequest& request, std::ostream& out, std::ostream& err
   TDic dic(appDir, &platform);
   if (!LoadDictionary(dic, platform, request.dictFile)) return 2;
   TSearchAnagrams anagrams(dic, &platform);
-  WordSearch words(dic, platform, &anagrams);
+  WordSearch words(dic, platform, platform, &anagrams);
   if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
   if (platform.messageShown) return 2;
   platform.results.Flush();
@@ -289,7 +291,7 @@ int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& e
       const std::string pattern = NormalizePattern(line);
       TDic& store = IsValidPattern(pattern) ? stores.For(pattern, request.anagram) : dic;
       TSearchAnagrams anagrams(store, &platform);
-      WordSearch(store, platform, &anagrams).DoSearch();
+      WordSearch(store, platform, platform, &anagrams).DoSearch();
     });
     platform.results.ThrowIfFailed();
     if (!ok || platform.messageShown) {
