@@ -119,7 +119,8 @@ void BM_PreparedManyLongStretches(benchmark::State& state) {
   const auto k = static_cast<std::size_t>(state.range(0));
   const std::string stretch = std::string(999, 'a') + "b";
   const MaskMatcher mask("*" + Repeat(stretch + "*", k) + "c");
-  const std::string word = Repeat(std::string(1998, 'a') + "b", k - 1) + std::string(1998, 'a') + "c";
+  const std::string unit(1998, 'a');
+  const std::string word = Repeat(unit + "b", k - 1) + unit + "c";
   for (auto _ : state) benchmark::DoNotOptimize(mask.Matches(word));
   state.SetComplexityN(state.range(0));
 }

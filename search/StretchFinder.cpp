@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "Letters.h"
 
@@ -18,6 +19,16 @@ constexpr std::array<std::uint8_t, 256> kFold = [] {
 
 std::uint8_t Fold(char c) { return kFold[static_cast<unsigned char>(c)]; }
 
+constexpr std::size_t kPairsFrom = 8;
+
+// Two adjacent 64-bit words, shifted and masked in one vector register.
+using Pair = std::uint64_t __attribute__((vector_size(16)));
+Pair LoadPair(const std::uint64_t* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // Up to this many known bytes, trying every place costs no more than the
 // prepared searches and needs no tables.
 constexpr std::size_t kMaxChecks = 4;
@@ -31,7 +42,8 @@ StretchFinder::StretchFinder(std::string_view stretch) : size_(stretch.size()) {
     // Clearing bit 5 folds exactly a letter's two cases together; other
     // bytes compare whole.
     const bool letter = IsLetterEitherCase(m);
-    checks_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(letter ? 0xDF : 0xFF),
+    checks_.push_back({static_cast<std::uint32_t>(i),
+                       static_cast<std::uint8_t>(letter ? 0xDF : 0xFF),
                        static_cast<std::uint8_t>(letter ? (m & 0xDF) : m)});
   }
   if (checks_.size() <= kMaxChecks) return;
@@ -90,7 +102,8 @@ std::size_t StretchFinder::Find(const char* word, std::size_t from, std::size_t 
   return npos;
 }
 
-std::size_t StretchFinder::FindByChecks(const char* word, std::size_t from, std::size_t limit) const {
+std::size_t StretchFinder::FindByChecks(const char* word, std::size_t from,
+                                        std::size_t limit) const {
   for (std::size_t p = from; p + size_ <= limit; ++p) {
     // Without an early exit: which byte fails is unpredictable, and a
     // mispredicted branch costs more than the few comparisons it saves.
@@ -131,7 +144,18 @@ std::size_t StretchFinder::FindByBits(const char* word, std::size_t from, std::s
     const std::uint64_t* row = &rows_[row_[static_cast<unsigned char>(word[x])] * words_];
     const std::size_t n = std::min(active + 1, words_);
     // From the top down, so that each word still sees the old carry below.
-    for (std::size_t w = n - 1; w > 0; --w) fits[w] = ((fits[w] << 1) | (fits[w - 1] >> 63)) & row[w];
+    // Two words at a time when there are many, since the compiler leaves
+    // this loop scalar; with few, a pair load would straddle the stores of
+    // the byte before and wait for them.
+    std::size_t w = n - 1;
+    if (n >= kPairsFrom) {
+      for (; w >= 2; w -= 2) {
+        const Pair moved = ((LoadPair(&fits[w - 1]) << 1) | (LoadPair(&fits[w - 2]) >> 63)) &
+                           LoadPair(&row[w - 1]);
+        std::memcpy(&fits[w - 1], &moved, sizeof moved);
+      }
+    }
+    for (; w > 0; --w) fits[w] = ((fits[w] << 1) | (fits[w - 1] >> 63)) & row[w];
     fits[0] = ((fits[0] << 1) | 1) & row[0];
     active = n;
     while (active > 1 && fits[active - 1] == 0) --active;

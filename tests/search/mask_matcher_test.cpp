@@ -67,7 +67,7 @@ TEST(MaskMatcher, LongStretchesAgreeWithMatchesMask) {
       cases.push_back({mask, "x" + std::string(2 * n, 'a') + "bc"});   // ends at the tail
       cases.push_back({mask, "x" + std::string(2 * n, 'a') + "cb"});   // runs into the tail
       cases.push_back({mask, "x" + std::string(2 * n, 'a') + "c"});    // almost everywhere
-      cases.push_back({mask, "X" + std::string(n - 1, 'A') + "Bc"});   // other case, no room to spare
+      cases.push_back({mask, "X" + std::string(n - 1, 'A') + "Bc"});   // other case, no room
       cases.push_back({mask, "x" + std::string(n - 2, 'a') + "bc"});   // one byte short
       cases.push_back({mask, "x" + std::string(n - 1, 'a') + "\xe9" "c"});
       // Two copies of the stretch, the second starting inside the first.
@@ -79,7 +79,7 @@ TEST(MaskMatcher, LongStretchesAgreeWithMatchesMask) {
   }
   // Borders that the solid search must fall back along: "abab...abc"
   // against "ababab...abc" shifted by one period.
-  cases.push_back({"*" + Repeat("ab", 40) + "c*", Repeat("ab", 41) + "ab" + Repeat("ab", 40) + "c"});
+  cases.push_back({"*" + Repeat("ab", 40) + "c*", Repeat("ab", 82) + "c"});
   cases.push_back({"*" + Repeat("aab", 30) + "aac*", Repeat("aab", 31) + "aac"});
   for (const Case& c : cases) {
     const bool expected = MatchesMask(c.word, c.mask);
@@ -88,10 +88,10 @@ TEST(MaskMatcher, LongStretchesAgreeWithMatchesMask) {
   }
 }
 
-// Masks of a few stretches of up to 140 bytes, mostly 'a' so that they
-// almost fit in many places, against words built from the same stretches
-// with the '?' filled in, letters in either case, bytes changed and filler
-// between them.
+// Masks of a few stretches of up to 700 bytes (eleven 64-bit words),
+// mostly 'a' so that they almost fit in many places, against words built
+// from the same stretches with the '?' filled in, letters in either case,
+// bytes changed and filler between them.
 TEST(MaskMatcher, RandomLongStretchesAgreeWithMatchesMask) {
   std::mt19937 rng(15);
   auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
@@ -100,8 +100,8 @@ TEST(MaskMatcher, RandomLongStretchesAgreeWithMatchesMask) {
     std::vector<std::string> stretches(1 + pick(4));
     const std::size_t holesIn = 1 + pick(3);  // one '?' in about 2, 6 or 10 bytes
     for (std::string& s : stretches) {
-      const std::size_t sizes[] = {1 + pick(5), 60 + pick(10), 120 + pick(20)};
-      for (std::size_t n = sizes[pick(3)]; n > 0; --n)
+      const std::size_t sizes[] = {1 + pick(5), 60 + pick(10), 120 + pick(20), 500 + pick(200)};
+      for (std::size_t n = sizes[pick(4)]; n > 0; --n)
         s += pick(4 * holesIn - 2) == 0 ? '?' : (pick(6) == 0 ? 'b' : 'a');
     }
     std::string mask = pick(2) ? "*" : "a";
@@ -110,13 +110,15 @@ TEST(MaskMatcher, RandomLongStretchesAgreeWithMatchesMask) {
     std::string word = mask[0] == '*' ? "" : "a";
     for (const std::string& s : stretches) {
       for (std::size_t n = pick(3) ? pick(4) : pick(200); n > 0; --n) word += "aab-"[pick(4)];
-      for (char m : s) word += m == '?' ? "abA"[pick(3)] : (pick(5) == 0 ? static_cast<char>(m & 0xDF) : m);
+      for (char m : s)
+        word += m == '?' ? "abA"[pick(3)] : (pick(5) == 0 ? static_cast<char>(m & 0xDF) : m);
       if (pick(4) == 0) word[pick(word.size())] = "ab"[pick(2)];
     }
     if (mask.back() == 'b') word += "b";
     const bool expected = MatchesMask(word, mask);
     matched += expected;
-    ASSERT_EQ(MaskMatcher(mask).Matches(word), expected) << "mask '" << mask << "' word '" << word << "'";
+    ASSERT_EQ(MaskMatcher(mask).Matches(word), expected)
+        << "mask '" << mask << "' word '" << word << "'";
   }
   // Both answers must be common, or the comparison proves little.
   EXPECT_GT(matched, 300);
