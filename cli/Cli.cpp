@@ -11,6 +11,7 @@
 
 #include "AnagramCommand.h"
 #include "BatchStores.h"
+#include "LinuxCalls.h"
 #include "Output.h"
 #include "PackCommand.h"
 #include "Platform.h"
@@ -137,6 +138,10 @@ bool LooksLikePattern(const std::string& arg) {
 bool LoadDictionary(TDic& dic, CliPlatform& platform, const std::string& file) {
   // An empty name gets Load's not-found message: this chooser never picks.
   std::string name = file.empty() ? dic.FindDefaultFileName() : file;
+  // Mapped, a dictionary costs only the pages a search reads; a file that
+  // shrinks under the map ends the program as any read error does.
+  GuardFileMaps("lexoran: ", 2);
+  dic.MapPackedFiles(true);
   bool ok = RunEvent(platform, [&] { dic.Load(name); });
   return ok && !platform.messageShown;
 }

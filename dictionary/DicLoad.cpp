@@ -5,11 +5,17 @@
 #include <string>
 
 #include "IniFile.h"
+#include "LinuxCalls.h"
 #include "PackedLoader.h"
 #include "PlainTextLoader.h"
 #include "UDict.h"
 
 namespace lexoran {
+
+namespace {
+// Entry numbers are 32-bit; a file past this is read as any other.
+constexpr std::size_t kLargestMap = std::size_t{1} << 32;
+}  // namespace
 
 void TDic::Load(const std::string& fileName) { LoadFile(fileName, Form::Detect); }
 
@@ -50,8 +56,12 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
         return rest.Read(buffer, size);
       }
     } replay(*in, first, got == 1);
-    if (form == Form::Detect && got == 1 && (static_cast<unsigned char>(first) & kPackedBit))
-      indexed = LoadPacked(replay, Entries, index_);
+    if (form == Form::Detect && got == 1 && (static_cast<unsigned char>(first) & kPackedBit)) {
+      const FileMap map = mapPacked_ ? MapFile(in->Descriptor(), name, EntryList::kPad, kLargestMap)
+                                     : FileMap{};
+      indexed = map.bytes ? LoadPackedMap(map, Entries, index_)
+                          : LoadPacked(replay, Entries, index_);
+    }
     else
       LoadPlainText(replay, Entries);
     // Positions in the lines stay as they are: the index holds.

@@ -35,8 +35,30 @@ EntryList::EntryList() {
 }
 
 EntryList::~EntryList() {
-  std::free(bytes_);
+  FreeBytes();
   std::free(sizes_);
+}
+
+void EntryList::FreeBytes() {
+  if (map_.bytes) {
+    UnmapFile(map_);
+    map_ = {};
+  } else {
+    std::free(bytes_);
+  }
+  bytes_ = nullptr;
+}
+
+// The mapped lines become the list's own, to be changed.
+void EntryList::Detach() {
+  if (!map_.bytes) return;
+  char* own = static_cast<char*>(Reallocate(nullptr, used_ + kPad));
+  std::memcpy(own, bytes_, used_);
+  UnmapFile(map_);
+  map_ = {};
+  bytes_ = own;
+  cap_ = used_;
+  Pad();
 }
 
 EntryList::EntryList(EntryList&& other) noexcept : EntryList() { *this = std::move(other); }
@@ -51,6 +73,7 @@ EntryList& EntryList::operator=(EntryList&& other) noexcept {
   std::swap(sizesCap_, other.sizesCap_);
   std::swap(count_, other.count_);
   std::swap(lineEnd_, other.lineEnd_);
+  std::swap(map_, other.map_);
   return *this;
 }
 
@@ -60,6 +83,7 @@ void EntryList::CheckRoom(std::size_t moreEntries) const {
 }
 
 void EntryList::Grow(std::size_t needed) {
+  Detach();
   if (needed <= cap_) return;
   std::size_t cap = std::max({needed, cap_ * 2, std::size_t{256}});
   bytes_ = static_cast<char*>(Reallocate(bytes_, cap + kPad));
@@ -271,6 +295,36 @@ EntryList::ReadCost EntryList::ReadLines(ByteReader& in, LineSink* sink) {
   return cost;
 }
 
+void EntryList::TakeMap(const FileMap& map, LineSink* sink) {
+  Clear();
+  const char* text = map.bytes;
+  const std::size_t size = map.size;
+  // A rewrite would write through the map, and a last line without its end
+  // would get one; a byte 0 ends the text early.
+  if (size > 0 && text[size - 1] == '\n' && !std::memchr(text, 0, size)) {
+    FreeBytes();
+    bytes_ = const_cast<char*>(text);
+    map_ = map;
+    used_ = cap_ = size;
+    const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
+    lineEnd_ = firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
+    // A long entry's size is searched for in the lines at every walk; in
+    // lines that may change under the map, that search could run past them.
+    if (MeasureRead(0, size, sink) && !std::memchr(sizes_, kLongEntry, count_)) return;
+    count_ = 0;
+    if (sink) sink->Restart();
+    Detach();
+  } else {
+    Grow(size);
+    std::memcpy(bytes_, text, size);
+    used_ = size;
+    UnmapFile(map);
+    const char* zero = static_cast<const char*>(std::memchr(bytes_, 0, used_));
+    if (zero) used_ = static_cast<std::size_t>(zero - bytes_);
+  }
+  NormalizeLines(sink);
+}
+
 void EntryList::NormalizeLines(LineSink* sink) {
   char* text = bytes_;
   const std::size_t size = used_;
@@ -335,9 +389,8 @@ std::string_view EntryList::operator[](std::size_t i) const {
 
 void EntryList::Clear() {
   Changed();
-  std::free(bytes_);
+  FreeBytes();
   std::free(sizes_);
-  bytes_ = nullptr;
   sizes_ = nullptr;
   used_ = cap_ = sizesCap_ = count_ = 0;
   lineEnd_ = 1;
@@ -347,9 +400,11 @@ void EntryList::Clear() {
 }
 
 void EntryList::ShrinkToFit() {
-  bytes_ = static_cast<char*>(Reallocate(bytes_, used_ + kPad));
-  cap_ = used_;
-  Pad();
+  if (!map_.bytes) {
+    bytes_ = static_cast<char*>(Reallocate(bytes_, used_ + kPad));
+    cap_ = used_;
+    Pad();
+  }
   if (sizes_) {
     sizes_ = static_cast<std::uint8_t*>(Reallocate(sizes_, count_));
     sizesCap_ = count_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FileSystem.h"
+#include "LinuxCalls.h"
 
 namespace lexoran {
 
@@ -100,6 +101,16 @@ class EntryList {
   /// a byte 0 ends the text. The last line needs no line end. Each entry is
   /// shown to `sink` when one is given. Throws what `in` throws.
   ReadCost ReadLines(ByteReader& in, LineSink* sink = nullptr);
+  /// Replaces the entries with the lines of the packed file `map` holds,
+  /// exactly as ReadLines would read them, and takes the map over. Lines
+  /// already in the form the list keeps (one line end throughout, none
+  /// empty, no byte 0, a line end last, no entry of kLongEntry bytes or
+  /// more) stay where they are mapped, until a change to the list copies
+  /// them; others are copied and rewritten at once, and the map is given
+  /// back.
+  void TakeMap(const FileMap& map, LineSink* sink = nullptr);
+  /// True while the lines are those of a map taken over.
+  bool Mapped() const { return map_.bytes != nullptr; }
   void Clear();
   /// Gives back spare capacity once a load is complete. The entries and
   /// where they begin stay as they are: marks taken before stay current.
@@ -119,6 +130,8 @@ class EntryList {
   void Grow(std::size_t needed);
   void GrowSizes(std::size_t needed);
   void Pad() { std::memset(bytes_ + used_, 0, kPad); }
+  void Detach();
+  void FreeBytes();
   void Append(const char* data, std::size_t size);
   void EndLine(std::size_t entrySize);
   void NormalizeLines(LineSink* sink);
@@ -127,7 +140,9 @@ class EntryList {
   template <bool kAsRead, std::size_t kLineEnd>
   bool MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink);
   void IndexEntries() const;
-  char* bytes_ = nullptr;  // cap_ + kPad allocated
+  char* bytes_ = nullptr;  // cap_ + kPad allocated, or the map's bytes
+  // The map the lines are read from in place; never written through.
+  FileMap map_;
   std::size_t used_ = 0;
   std::size_t cap_ = 0;
   std::uint8_t* sizes_ = nullptr;  // sizesCap_ allocated, count_ used

@@ -66,6 +66,7 @@ class FdReader : public ByteReader {
     }
   }
   std::size_t SizeHint() const override { return size_; }
+  int Descriptor() const override { return fd_; }
 
  private:
   int fd_;

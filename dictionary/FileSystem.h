@@ -18,6 +18,8 @@ class ByteReader {
   /// The bytes the file held when opened, when known (0: not known). Only a
   /// hint for sizing buffers: the file may change while it is read.
   virtual std::size_t SizeHint() const { return 0; }
+  /// The open file's descriptor, for mapping it; -1 when there is none.
+  virtual int Descriptor() const { return -1; }
 };
 
 class FileSystem {

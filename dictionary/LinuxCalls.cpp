@@ -1,10 +1,15 @@
 #include "LinuxCalls.h"
 
+#include <signal.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace lexoran {
 
@@ -30,6 +35,111 @@ std::string RunningProgramPath() {
   if (n <= 0) return {};
   path.resize(static_cast<std::size_t>(n));
   return path;
+}
+
+namespace {
+
+// The maps open, for the fault handler: a slot is claimed by a nonzero
+// `end`, and its message is written before `begin` makes it visible.
+constexpr int kMapSlots = 16;
+constexpr std::size_t kMessageSize = 600;
+struct MapSlot {
+  std::atomic<std::uintptr_t> begin{0};
+  std::atomic<std::uintptr_t> end{0};
+  char message[kMessageSize];
+  std::size_t messageSize = 0;
+};
+MapSlot mapSlots[kMapSlots];
+std::atomic<bool> guarded{false};
+char guardPrefix[64];
+std::atomic<int> guardStatus{2};
+
+// Only async-signal-safe calls here: the message was made in advance.
+void OnBusError(int, siginfo_t* info, void*) {
+  const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  for (MapSlot& slot : mapSlots) {
+    const std::uintptr_t begin = slot.begin.load();
+    if (begin != 0 && at >= begin && at < slot.end.load()) {
+      ssize_t ignored = ::write(2, guardPrefix, ::strlen(guardPrefix));
+      ignored = ::write(2, slot.message, slot.messageSize);
+      (void)ignored;
+      ::_exit(guardStatus.load());
+    }
+  }
+  // Not a mapped file's fault: the usual end, once this handler returns.
+  ::signal(SIGBUS, SIG_DFL);
+  ::raise(SIGBUS);
+}
+
+}  // namespace
+
+void GuardFileMaps(const char* prefix, int status) {
+  const std::size_t n = std::min(::strlen(prefix), sizeof guardPrefix - 1);
+  std::memcpy(guardPrefix, prefix, n);
+  guardPrefix[n] = '\0';
+  guardStatus = status;
+  if (guarded.exchange(true)) return;
+  struct sigaction action {};
+  action.sa_sigaction = OnBusError;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  if (::sigaction(SIGBUS, &action, nullptr) != 0) guarded = false;
+}
+
+FileMap MapFile(int fd, const std::string& path, std::size_t pad, std::size_t largest) {
+  struct stat st;
+  if (!guarded || fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+      static_cast<std::uintmax_t>(st.st_size) > largest)
+    return {};
+  const auto size = static_cast<std::size_t>(st.st_size);
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t filePages = (size + page - 1) / page * page;
+  // The padding is anonymous memory after the file's last page, so that it
+  // reads as zeros whatever the file's size; the tail of that last page
+  // past the file's end reads as zeros too.
+  const std::size_t length = (size + pad + page - 1) / page * page;
+  MapSlot* slot = nullptr;
+  for (MapSlot& s : mapSlots) {
+    std::uintptr_t free = 0;
+    if (s.end.compare_exchange_strong(free, 1)) {
+      slot = &s;
+      break;
+    }
+  }
+  if (!slot) return {};
+  void* area = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) {
+    slot->end = 0;
+    return {};
+  }
+  if (::mmap(area, filePages, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) ==
+      MAP_FAILED) {
+    ::munmap(area, length);
+    slot->end = 0;
+    return {};
+  }
+  std::string message = "Read error on file \"" + path + "\". The file changed while it was read\n";
+  if (message.size() > kMessageSize)
+    message = "Read error: the dictionary file changed while it was read\n";
+  std::memcpy(slot->message, message.data(), message.size());
+  slot->messageSize = message.size();
+  const auto begin = reinterpret_cast<std::uintptr_t>(area);
+  slot->end = begin + length;
+  slot->begin = begin;
+  return {static_cast<const char*>(area), size, length};
+}
+
+void UnmapFile(const FileMap& map) {
+  if (!map.bytes) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(map.bytes);
+  ::munmap(const_cast<char*>(map.bytes), map.length);
+  for (MapSlot& slot : mapSlots) {
+    if (slot.begin.load() == begin) {
+      slot.begin = 0;
+      slot.end = 0;
+      break;
+    }
+  }
 }
 
 }  // namespace lexoran

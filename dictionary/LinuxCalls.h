@@ -20,4 +20,30 @@ const char* FindLastByte(const char* text, char c, std::size_t size);
 /// empty when it cannot be read.
 std::string RunningProgramPath();
 
+/// A regular file's bytes mapped read-only and copy-on-write, followed by
+/// at least the padding asked for in zero bytes. Null `bytes` when nothing
+/// is mapped.
+struct FileMap {
+  const char* bytes = nullptr;
+  std::size_t size = 0;    // the file's bytes when it was mapped
+  std::size_t length = 0;  // the whole reservation, padding included
+};
+
+/// From now on a fault on a mapped file's pages (the file shrank under the
+/// mapping, which would raise SIGBUS) writes `prefix` + "Read error on file
+/// "<path>". The file changed while it was read" to stderr and ends the
+/// process with `status`; faults anywhere else keep their usual effect.
+/// Only a program that may end on a read error at any moment installs it.
+/// Called again, only the prefix and the status change.
+void GuardFileMaps(const char* prefix, int status);
+
+/// Maps the open file `fd` (named `path` in the fault's message) of at
+/// most `largest` bytes, with `pad` zero bytes after it. Nothing is mapped
+/// before GuardFileMaps, for an empty file, anything but a regular file, a
+/// size past `largest`, or when too many maps are open at once.
+FileMap MapFile(int fd, const std::string& path, std::size_t pad, std::size_t largest);
+
+/// Gives back what MapFile mapped; an empty map is left alone.
+void UnmapFile(const FileMap& map);
+
 }  // namespace lexoran

@@ -9,4 +9,10 @@ bool LoadPacked(ByteReader& in, EntryList& entries, LetterIndex& index) {
   return sink.Finish();
 }
 
+bool LoadPackedMap(const FileMap& map, EntryList& entries, LetterIndex& index) {
+  LetterIndexSink sink(entries, index);
+  entries.TakeMap(map, &sink);
+  return sink.Finish();
+}
+
 }  // namespace lexoran

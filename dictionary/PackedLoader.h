@@ -13,4 +13,8 @@ namespace lexoran {
 /// throws.
 bool LoadPacked(ByteReader& in, EntryList& entries, LetterIndex& index);
 
+/// LoadPacked for the file `map` holds, which `entries` takes over
+/// (EntryList::TakeMap).
+bool LoadPackedMap(const FileMap& map, EntryList& entries, LetterIndex& index);
+
 }  // namespace lexoran

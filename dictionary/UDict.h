@@ -109,6 +109,13 @@ class TDic {
   /// PlatformError after leaving Entries empty.
   void Load(const std::string& fileName);
 
+  /// Whether Load maps a packed file rather than reading it: then only the
+  /// pages a search touches are read, and nothing is copied. Only for a
+  /// program that called GuardFileMaps (LinuxCalls.h), since a file that
+  /// shrinks while mapped ends it with a read error; without that, files
+  /// are read as before.
+  void MapPackedFiles(bool map) { mapPacked_ = map; }
+
   /// Like Load, but always reads the file as plain text.
   void LoadText(const std::string& fileName);
 
@@ -134,6 +141,7 @@ class TDic {
   Platform* platform_ = nullptr;
   FileSystem* files_ = nullptr;
   LetterIndex index_;
+  bool mapPacked_ = false;
 
   // The open range and the walk's place in it: with Entries, the index and
   // the decode buffer, all the state a walk reads.
