@@ -1,0 +1,249 @@
+// Every way the store is filled and walked (entries added one by one, a
+// packed file read into memory, a packed file mapped) against the walk as
+// defined, on generated lists, well formed and not; and a mapped file that
+// shrinks or changes while it is in use.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <random>
+#include <set>
+#include <string>
+
+#include "LinuxCalls.h"
+#include "ReferenceStore.h"
+#include "TestFiles.h"
+#include "UDict.h"
+
+namespace lexoran {
+namespace {
+
+using testing::ReferenceStore;
+using testing::TempDir;
+
+// What a range yields, flags included.
+std::vector<std::string> Walk(auto& store, char first, std::uint32_t minLength, char last,
+                              std::uint32_t maxLength) {
+  std::vector<std::string> out;
+  store.StartRange(first, minLength, last, maxLength);
+  bool a, f, c;
+  if constexpr (std::is_same_v<std::decay_t<decltype(store)>, ReferenceStore>) {
+    std::string word;
+    while (store.NextWord(word, a, f, c)) out.push_back(word + "/" + char('0' + a + 2 * f + 4 * c));
+  } else {
+    std::string_view word;
+    while (store.NextWord(word, a, f, c))
+      out.push_back(std::string(word) + "/" + char('0' + a + 2 * f + 4 * c));
+  }
+  return out;
+}
+
+// The ranges compared: every single letter, all of them, and random spans
+// and length bounds, with some letters outside the slots.
+void ExpectSameWalks(TDic& dic, ReferenceStore& reference, std::mt19937& rng) {
+  for (char l = 'a'; l <= 'z'; ++l)
+    ASSERT_EQ(Walk(dic, l, 0, l, UINT32_MAX), Walk(reference, l, 0, l, UINT32_MAX)) << l;
+  // A walk has built the index by now, however the entries came.
+  ASSERT_EQ(dic.LetterStart(), reference.LetterStart());
+  ASSERT_EQ(dic.MaxWordLength(), reference.MaxWordLength());
+  ASSERT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), Walk(reference, 'a', 0, 'z', UINT32_MAX));
+  const char odd[] = {'A', 'Z', '{', '`', '0'};
+  for (int q = 0; q < 40; ++q) {
+    char first = static_cast<char>('a' + rng() % 26), last = static_cast<char>('a' + rng() % 26);
+    if (q % 8 == 0) first = odd[rng() % 5];
+    if (q % 8 == 4) last = odd[rng() % 5];
+    const std::uint32_t lo = rng() % 12, hi = q % 3 ? rng() % 30 : 300;
+    ASSERT_EQ(Walk(dic, first, lo, last, hi), Walk(reference, first, lo, last, hi))
+        << first << last << lo << "-" << hi;
+  }
+}
+
+// Sorted words over a few letters with long shared stretches, packed, and
+// then, on request, spoilt the ways a packed file made elsewhere can be.
+struct Spoil {
+  bool order = false, prefix = false, initials = false, headersOnly = false, longEntries = false,
+       empty = false;
+};
+
+std::vector<std::string> GeneratedEntries(std::mt19937& rng, const Spoil& spoil) {
+  std::set<std::string> unique;
+  const int count = std::uniform_int_distribution<>(0, 400)(rng);
+  const int alphabet = std::uniform_int_distribution<>(2, 26)(rng);
+  for (int i = 0; i < count; ++i) {
+    std::string w;
+    if (!unique.empty() && rng() % 3 == 0) w = *std::next(unique.begin(), rng() % unique.size());
+    const int extra = std::uniform_int_distribution<>(1, 20)(rng);
+    for (int k = 0; k < extra; ++k) w += static_cast<char>('a' + rng() % alphabet);
+    unique.insert(w);
+  }
+  std::vector<std::string> entries;
+  std::string prev;
+  for (const std::string& w : unique) {
+    entries.push_back(PackEntry(prev, w, rng() % 7 == 0, rng() % 11 == 0, rng() % 13 == 0));
+    prev = w;
+  }
+  auto any = [&] { return entries.empty() ? std::size_t{0} : rng() % entries.size(); };
+  const int spoilt = 1 + static_cast<int>(entries.size() / 40);
+  for (int k = 0; k < spoilt && !entries.empty(); ++k) {
+    if (spoil.order) std::swap(entries[any()], entries[any()]);
+    if (spoil.prefix) entries[any()][0] |= static_cast<char>(rng() % 16);
+    if (spoil.initials) {
+      const char outside[] = {'0', '{', 'A', '\xe9', '\x7f'};
+      std::string& e = entries[any()];
+      if (e.size() > 1) e[1] = outside[rng() % 5];
+    }
+    if (spoil.headersOnly) entries.insert(entries.begin() + any(), std::string(1, '\x80' | rng() % 3));
+    if (spoil.longEntries)
+      entries.insert(entries.begin() + any(), "\x80" + std::string(250 + rng() % 20, 'm'));
+    if (spoil.empty) entries.insert(entries.begin() + any(), std::string());
+  }
+  return entries;
+}
+
+struct ReferenceFixture : ::testing::Test {
+  TempDir dir;
+  std::mt19937 rng{20261224};
+  static void SetUpTestSuite() { GuardFileMaps("reference test: ", 3); }
+};
+
+const Spoil kSpoils[] = {
+    {},
+    {.order = true},
+    {.prefix = true},
+    {.initials = true},
+    {.headersOnly = true},
+    {.longEntries = true},
+    {.empty = true},
+    {true, true, true, true, true, true},
+};
+
+TEST_F(ReferenceFixture, EntriesAddedOneByOneWalkAsDefined) {
+  for (const Spoil& spoil : kSpoils) {
+    for (int round = 0; round < 12; ++round) {
+      SCOPED_TRACE(round);
+      const auto entries = GeneratedEntries(rng, spoil);
+      ReferenceStore reference(entries);
+      TDic dic("/nowhere/");
+      for (const auto& e : entries) dic.Entries.Add(e);
+      ExpectSameWalks(dic, reference, rng);
+    }
+  }
+}
+
+TEST_F(ReferenceFixture, PackedFilesReadOrMappedWalkAsDefined) {
+  for (const Spoil& spoil : kSpoils) {
+    for (int round = 0; round < 12; ++round) {
+      SCOPED_TRACE(round);
+      auto entries = GeneratedEntries(rng, spoil);
+      // A file holds no empty line; its bytes may still say otherwise.
+      std::string bytes;
+      const char* ends[] = {"\n", "\r\n", "\r", "\n\n"};
+      const char* end = ends[round % 4];
+      for (const auto& e : entries)
+        if (!e.empty()) bytes += e + (spoil.empty && rng() % 9 == 0 ? ends[rng() % 4] : end);
+      if (round % 5 == 4 && !bytes.empty()) bytes.pop_back();  // no line end last
+      if (spoil.empty && bytes.size() > 8) bytes[bytes.size() * 3 / 4] = '\0';
+      if (bytes.empty() || !(static_cast<unsigned char>(bytes[0]) & kPackedBit)) continue;
+      ReferenceStore reference(ReferenceStore::FileLines(bytes));
+      const std::string path = dir.Write("list.dic", bytes);
+      for (bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped ? "mapped" : "read");
+        TDic dic(dir.Path());
+        dic.MapPackedFiles(mapped);
+        dic.Load(path);
+        ExpectSameWalks(dic, reference, rng);
+      }
+    }
+  }
+}
+
+// What the command line keeps mapped and what it copies.
+TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool mapped;
+  } cases[] = {
+      {"lf", "\x80" "ant\n\x81ts\n\x80" "bee\n", true},
+      {"crlf", "\x80" "ant\r\n\x81ts\r\n", true},
+      {"no line end last", "\x80" "ant\n\x81ts", false},
+      {"a byte 0", "\x80" "ant\n\x81ts\n\0\x80" "bee\n"s, false},
+      {"mixed line ends", "\x80" "ant\r\n\x81ts\n", false},
+      {"an empty line", "\x80" "ant\n\n\x81ts\n", false},
+      {"a long entry", "\x80" + std::string(300, 'a') + "\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDic dic(dir.Path());
+    dic.MapPackedFiles(true);
+    dic.Load(dir.Write("list.dic", c.bytes));
+    EXPECT_EQ(dic.Entries.Mapped(), c.mapped);
+    EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX).size(),
+              ReferenceStore::FileLines(c.bytes).size());
+    // A change to the list copies the mapped lines first.
+    dic.Entries.Add("\x80zoo");
+    EXPECT_FALSE(dic.Entries.Mapped());
+    EXPECT_EQ(Walk(dic, 'z', 0, 'z', 9), std::vector<std::string>{"zoo/0"});
+  }
+}
+
+std::string Packed(int words) {
+  std::string bytes, prev;
+  for (int i = 0; i < words; ++i) {
+    std::string w = "w" + std::to_string(100000 + i);
+    bytes += PackEntry(prev, w, false, false, false) + "\n";
+    prev = w;
+  }
+  return bytes;
+}
+
+// A shrunk file's pages are gone from the map: reading them is a read
+// error that ends the program, never a crash.
+TEST_F(ReferenceFixture, AMappedFileThatShrinksEndsTheProgramWithAReadError) {
+  const std::string path = dir.Write("list.dic", Packed(20000));
+  EXPECT_EXIT(
+      {
+        TDic dic(dir.Path());
+        dic.MapPackedFiles(true);
+        dic.Load(path);
+        if (!dic.Entries.Mapped()) std::_Exit(10);
+        if (::truncate(path.c_str(), 100) != 0) std::_Exit(11);
+        Walk(dic, 'a', 0, 'z', UINT32_MAX);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(3),
+      "reference test: Read error on file \".*list.dic\". The file changed while it was read");
+}
+
+// Read into memory, the store does not see the file change; mapped, it may
+// list what the file holds now, but every read stays within the map.
+TEST_F(ReferenceFixture, AFileChangedInPlaceNeverTakesAWalkOutsideTheStore) {
+  const std::string bytes = Packed(20000);
+  for (bool mapped : {false, true}) {
+    SCOPED_TRACE(mapped ? "mapped" : "read");
+    const std::string path = dir.Write("list.dic", bytes);
+    TDic dic(dir.Path());
+    dic.MapPackedFiles(mapped);
+    dic.Load(path);
+    const auto before = Walk(dic, 'a', 0, 'z', UINT32_MAX);
+    ASSERT_EQ(before.size(), 20000u);
+    std::string noise(bytes.size(), '\0');
+    for (char& c : noise) c = static_cast<char>(rng());
+    {
+      FILE* f = std::fopen(path.c_str(), "r+b");
+      ASSERT_TRUE(f);
+      std::fwrite(noise.data(), 1, noise.size(), f);
+      std::fclose(f);
+    }
+    const auto after = Walk(dic, 'a', 0, 'z', UINT32_MAX);
+    if (!mapped) {
+      EXPECT_EQ(after, before);
+    }
+    // Truncated to nothing and read again, the store is the new file's.
+    dic.Load(dir.Write("list.dic", "\x80" "ant\n"));
+    EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), std::vector<std::string>{"ant/0"});
+  }
+}
+
+}  // namespace
+}  // namespace lexoran
