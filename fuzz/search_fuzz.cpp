@@ -2,9 +2,16 @@
 // dictionary: pattern text, exclusion text and the options come from the
 // input, and the fits are checked against a brute-force scan.
 //
+// The same input, as the lines of a packed file, also fills the store three
+// ways (entries added one by one, the file read, the file mapped), and each
+// is walked against the store's defined walk.
+//
 // Input: byte 0 holds the options (bit 0 abbreviations, 1 foreign, 2
 // capitalized, 3 answer Yes to the anagram offer); then the pattern text, a
 // byte 0, and the exclusion text.
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -12,6 +19,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "LinuxCalls.h"
+#include "ReferenceStore.h"
 #include "Search.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
@@ -59,10 +68,71 @@ bool Excluded(std::string_view word, std::string_view exclude) {
   return false;
 }
 
+std::vector<std::string> StoreWalk(auto& store, char first, std::uint32_t minLength, char last,
+                                   std::uint32_t maxLength) {
+  std::vector<std::string> out;
+  store.StartRange(first, minLength, last, maxLength);
+  bool a, f, c;
+  auto add = [&](std::string_view word) {
+    out.push_back(std::string(word) + static_cast<char>('0' + a + 2 * f + 4 * c));
+  };
+  if constexpr (std::is_same_v<std::decay_t<decltype(store)>, testing::ReferenceStore>) {
+    std::string word;
+    while (store.NextWord(word, a, f, c)) add(word);
+  } else {
+    std::string_view word;
+    while (store.NextWord(word, a, f, c)) add(word);
+  }
+  return out;
+}
+
+void CompareStore(TDic& dic, testing::ReferenceStore& reference, std::uint32_t minLength,
+                  std::uint32_t maxLength) {
+  for (char l = 'a'; l <= 'z'; ++l)
+    FUZZ_CHECK(StoreWalk(dic, l, 0, l, UINT32_MAX) == StoreWalk(reference, l, 0, l, UINT32_MAX));
+  FUZZ_CHECK(StoreWalk(dic, 'a', minLength, 'z', maxLength) ==
+             StoreWalk(reference, 'a', minLength, 'z', maxLength));
+  FUZZ_CHECK(dic.LetterStart() == reference.LetterStart());
+  FUZZ_CHECK(dic.MaxWordLength() == reference.MaxWordLength());
+}
+
+// The input as a packed file (its first byte made to say so) in the store,
+// filled each way there is, against the reference.
+void CompareStoreWithReference(std::string_view input) {
+  std::string file(input);
+  if (file.empty()) return;
+  file[0] = static_cast<char>(file[0] | 0x80);
+  const auto lines = testing::ReferenceStore::FileLines(file);
+  testing::ReferenceStore reference(lines);
+  const std::uint32_t minLength = static_cast<unsigned char>(input[0]) % 8;
+  const std::uint32_t maxLength = minLength + static_cast<unsigned char>(input.back()) % 40;
+  {
+    TDic dic("/mem/");
+    for (const std::string& line : lines) dic.Entries.Add(line);
+    CompareStore(dic, reference, minLength, maxLength);
+  }
+  // A file in memory, read or mapped as a file on disk would be.
+  static const bool guarded = (GuardFileMaps("search_fuzz: ", 2), true);
+  (void)guarded;
+  const int fd = ::memfd_create("search_fuzz", 0);
+  FUZZ_CHECK(fd >= 0);
+  FUZZ_CHECK(::write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size()));
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  for (bool mapped : {false, true}) {
+    TDic dic("/mem/");
+    dic.MapPackedFiles(mapped);
+    dic.Load(path);
+    FUZZ_CHECK(dic.Loaded);
+    CompareStore(dic, reference, minLength, maxLength);
+  }
+  ::close(fd);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
+  CompareStoreWithReference(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::uint8_t options = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::size_t cut = rest.find('\0');

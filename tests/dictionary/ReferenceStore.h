@@ -62,8 +62,7 @@ class ReferenceStore {
       prevWord_ = curWord_;
       curWord_.clear();
       ++cursor_;
-      const std::int32_t end =
-          lastLetter_ >= 'z' ? Count() : letterStart_[lastLetter_ - 'a' + 1];
+      const std::int32_t end = lastLetter_ >= 'z' ? Count() : letterStart_[lastLetter_ - 'a' + 1];
       if (cursor_ >= end) return false;
       if (cursor_ >= Count()) return false;
       bool a, f, c;
@@ -98,10 +97,10 @@ class ReferenceStore {
     for (std::int32_t i = 0; i < Count(); ++i) {
       bool a, f, c;
       UnpackEntry(prev, entries_[i], word, a, f, c);
-      const std::size_t p = entries_[i].empty()
-                                ? 0
-                                : std::min<std::size_t>(
-                                      static_cast<unsigned char>(entries_[i][0]) & kPrefixMask,
+      const std::size_t p =
+          entries_[i].empty()
+              ? 0
+              : std::min<std::size_t>(static_cast<unsigned char>(entries_[i][0]) & kPrefixMask,
                                       prev.size());
       if (p == 0 && !word.empty()) initial = static_cast<unsigned char>(word[0]);
       for (int l = 0; l < 26; ++l)

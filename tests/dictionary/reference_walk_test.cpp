@@ -91,7 +91,8 @@ std::vector<std::string> GeneratedEntries(std::mt19937& rng, const Spoil& spoil)
       std::string& e = entries[any()];
       if (e.size() > 1) e[1] = outside[rng() % 5];
     }
-    if (spoil.headersOnly) entries.insert(entries.begin() + any(), std::string(1, '\x80' | rng() % 3));
+    if (spoil.headersOnly)
+      entries.insert(entries.begin() + any(), std::string(1, '\x80' | rng() % 3));
     if (spoil.longEntries)
       entries.insert(entries.begin() + any(), "\x80" + std::string(250 + rng() % 20, 'm'));
     if (spoil.empty) entries.insert(entries.begin() + any(), std::string());
@@ -164,12 +165,32 @@ TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
     std::string bytes;
     bool mapped;
   } cases[] = {
-      {"lf", "\x80" "ant\n\x81ts\n\x80" "bee\n", true},
-      {"crlf", "\x80" "ant\r\n\x81ts\r\n", true},
-      {"no line end last", "\x80" "ant\n\x81ts", false},
-      {"a byte 0", "\x80" "ant\n\x81ts\n\0\x80" "bee\n"s, false},
-      {"mixed line ends", "\x80" "ant\r\n\x81ts\n", false},
-      {"an empty line", "\x80" "ant\n\n\x81ts\n", false},
+      {"lf",
+       "\x80"
+       "ant\n\x81ts\n\x80"
+       "bee\n",
+       true},
+      {"crlf",
+       "\x80"
+       "ant\r\n\x81ts\r\n",
+       true},
+      {"no line end last",
+       "\x80"
+       "ant\n\x81ts",
+       false},
+      {"a byte 0",
+       "\x80"
+       "ant\n\x81ts\n\0\x80"
+       "bee\n"s,
+       false},
+      {"mixed line ends",
+       "\x80"
+       "ant\r\n\x81ts\n",
+       false},
+      {"an empty line",
+       "\x80"
+       "ant\n\n\x81ts\n",
+       false},
       {"a long entry", "\x80" + std::string(300, 'a') + "\n", false},
   };
   for (const auto& c : cases) {
@@ -178,8 +199,7 @@ TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
     dic.MapPackedFiles(true);
     dic.Load(dir.Write("list.dic", c.bytes));
     EXPECT_EQ(dic.Entries.Mapped(), c.mapped);
-    EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX).size(),
-              ReferenceStore::FileLines(c.bytes).size());
+    EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX).size(), ReferenceStore::FileLines(c.bytes).size());
     // A change to the list copies the mapped lines first.
     dic.Entries.Add("\x80zoo");
     EXPECT_FALSE(dic.Entries.Mapped());
@@ -240,7 +260,9 @@ TEST_F(ReferenceFixture, AFileChangedInPlaceNeverTakesAWalkOutsideTheStore) {
       EXPECT_EQ(after, before);
     }
     // Truncated to nothing and read again, the store is the new file's.
-    dic.Load(dir.Write("list.dic", "\x80" "ant\n"));
+    dic.Load(dir.Write("list.dic",
+                       "\x80"
+                       "ant\n"));
     EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), std::vector<std::string>{"ant/0"});
   }
 }
