@@ -52,6 +52,7 @@ void EntryList::FreeBytes() {
 // The mapped lines become the list's own, to be changed.
 void EntryList::Detach() {
   if (!map_.bytes) return;
+  if (unmeasured_) MeasureAll(nullptr);
   char* own = static_cast<char*>(Reallocate(nullptr, used_ + kPad));
   std::memcpy(own, bytes_, used_);
   UnmapFile(map_);
@@ -74,6 +75,7 @@ EntryList& EntryList::operator=(EntryList&& other) noexcept {
   std::swap(count_, other.count_);
   std::swap(lineEnd_, other.lineEnd_);
   std::swap(map_, other.map_);
+  std::swap(unmeasured_, other.unmeasured_);
   return *this;
 }
 
@@ -156,13 +158,56 @@ void EntryList::AddLines(const char* lines, std::size_t size, std::size_t count)
 // Records the sizes of the entries held as '\n'-ended lines from `from` to
 // `to`.
 void EntryList::MeasureLines(std::size_t from, std::size_t to) {
-  MeasureBlocks<false, 1>(from, to, nullptr);
+  std::size_t lines = 0;
+  GrowSizes(count_ + (to - from) + 8);
+  MeasureBlocks<false, 1>(from, to, nullptr, sizes_ + count_, count_, lines);
+  CheckRoom(lines);
+  count_ += lines;
 }
 
 // The lines as read from a file, in either of the forms the list keeps.
 bool EntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
-  return lineEnd_ == 2 ? MeasureBlocks<true, 2>(from, to, sink)
-                       : MeasureBlocks<true, 1>(from, to, sink);
+  std::size_t lines = 0;
+  GrowSizes(count_ + (to - from) / lineEnd_ + 8);
+  std::uint8_t* out = sizes_ + count_;
+  const bool kept = lineEnd_ == 2 ? MeasureBlocks<true, 2>(from, to, sink, out, count_, lines)
+                                  : MeasureBlocks<true, 1>(from, to, sink, out, count_, lines);
+  if (!kept) return false;
+  CheckRoom(lines);
+  count_ += lines;
+  return true;
+}
+
+// Measuring fills in what the list already holds: no change to its
+// entries, so it is done for const callers too.
+void EntryList::MeasureAll(LineSink* sink) const {
+  const_cast<EntryList&>(*this).MeasureMapped(0, count_, 0, used_, sink);
+  unmeasured_ = false;
+}
+
+void EntryList::MeasureSpan(std::size_t first, std::size_t end, std::size_t from,
+                            std::size_t to) const {
+  if (unmeasured_ && first < end) const_cast<EntryList&>(*this).MeasureMapped(first, end, from, to, nullptr);
+}
+
+// Entries first..end - 1 of mapped lines, measured aside first: should the
+// file have changed under the map since it was scanned, they no longer
+// match their count, or hold a size whose line end would be searched for,
+// and become empty entries instead, which list nothing and keep every walk
+// within the lines. False then.
+bool EntryList::MeasureMapped(std::size_t first, std::size_t end, std::size_t from,
+                              std::size_t to, LineSink* sink) {
+  std::vector<std::uint8_t> sizes((to - from) / lineEnd_ + 8);
+  std::size_t lines = 0;
+  const bool kept =
+      lineEnd_ == 2 ? MeasureBlocks<true, 2>(from, to, sink, sizes.data(), first, lines)
+                    : MeasureBlocks<true, 1>(from, to, sink, sizes.data(), first, lines);
+  const bool same = kept && lines == end - first && !std::memchr(sizes.data(), kLongEntry, lines);
+  if (same)
+    std::memcpy(sizes_ + first, sizes.data(), lines);
+  else
+    std::memset(sizes_ + first, 0, end - first);
+  return same;
 }
 
 // The line ends of each 64 bytes are taken eight at a time whether or not
@@ -174,13 +219,15 @@ bool EntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
 // recorded, as soon as they are not. Their first bytes go to `sink`, if
 // any, in batches that stay in the cache.
 template <bool kAsRead, std::size_t kLineEnd>
-bool EntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink) {
-  // A line end takes at least kLineEnd bytes; eight more for the overshoot.
-  GrowSizes(count_ + (to - from) / kLineEnd + 8);
+bool EntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink,
+                              std::uint8_t* out, std::size_t firstEntry,
+                              std::size_t& measuredLines) {
+  // `out` has room for a size per line end, at least kLineEnd bytes each,
+  // and eight more for the overshoot.
   // Locals: stores through the byte pointers below could alias members.
   const char* const bytes = bytes_;
   const bool crlf = kLineEnd == 2;
-  std::uint8_t* sizes = sizes_ + count_;
+  std::uint8_t* sizes = out;
   std::uint8_t* const first = sizes;
   // A block adds at most 64 lines, the overshoot included.
   constexpr std::size_t kBatch = 512;
@@ -190,7 +237,8 @@ bool EntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink) 
   auto flush = [&] {
     const auto measured = static_cast<std::size_t>(sizes - first);
     if (sink)
-      sink->Lines(count_ + measured - batched, batchStart, sizes - batched, firstBytes, batched);
+      sink->Lines(firstEntry + measured - batched, batchStart, sizes - batched, firstBytes,
+                  batched);
     batched = 0;
   };
   // Whether the byte before the block is a line end, a CR: as if a line
@@ -254,10 +302,89 @@ bool EntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink) 
     if (crlf && to > from && bytes[to - 1] == '\r') return false;  // a CR with no LF after it
     if (batched) flush();
   }
-  const auto lines = static_cast<std::size_t>(sizes - first);
-  CheckRoom(lines);
-  count_ += lines;
+  measuredLines = static_cast<std::size_t>(sizes - first);
   return true;
+}
+
+// The tests of MeasureBlocks for lines as read, on each block's line ends
+// and zero bytes, with no step per line: only the entries that share
+// nothing (rare in a sorted list) are looked at one by one.
+template <std::size_t kLineEnd>
+bool EntryList::ScanLines(StartSink& sink) {
+  const char* const bytes = bytes_;
+  const std::size_t size = used_;
+  const bool crlf = kLineEnd == 2;
+  std::uint64_t lfBefore = 1, crBefore = 0;
+  // A line sharing nothing begun on the last byte of the block before; its
+  // second byte must not end it.
+  std::uint64_t noneBefore = 0;
+  std::size_t lines = 0;
+  // The last line end's place; the file begins as if after one.
+  std::ptrdiff_t lastEnd = -1;
+  for (std::size_t base = 0; base < size; base += 64) {
+    const char* block = bytes + base;
+    std::uint64_t mask = ~std::uint64_t{0};
+    if (size - base < 64) mask = ~(~std::uint64_t{0} << (size - base));
+    const std::uint64_t ends = detail::ByteBits64(block, '\n') & mask;
+    const std::uint64_t crs = detail::ByteBits64(block, '\r') & mask;
+    const std::uint64_t starts = (ends << 1 | lfBefore) & mask;
+    const std::uint64_t afterLf = ends << 1 | lfBefore;
+    bool bad = (detail::ByteBits64(block, '\0') & mask) != 0;
+    bad |= crlf ? (ends != (crs << 1 | crBefore)) | ((crs & afterLf) != 0)
+                : (crs != 0) | ((ends & afterLf) != 0);
+    // An entry of the header alone, its line end right after its start,
+    // is the empty word where it shares nothing (and as the first entry),
+    // which makes the entry after it share nothing whatever its p.
+    const std::uint64_t endsFirst = crlf ? crs : ends;
+    const std::uint64_t zeroP = detail::LowNibbleZeroBits64(block);
+    const std::uint64_t none = starts & zeroP;
+    bad |= (((none | (base == 0)) & (endsFirst >> 1)) | (noneBefore & endsFirst & 1)) != 0;
+    if (ends) {
+      // Only a line that crosses into this block can be long.
+      const auto first = static_cast<std::ptrdiff_t>(base) + __builtin_ctzll(ends);
+      bad |= first - lastEnd - static_cast<std::ptrdiff_t>(kLineEnd) >= kLongEntry;
+      lastEnd = static_cast<std::ptrdiff_t>(base) + 63 - __builtin_clzll(ends);
+    }
+    if (bad) return false;
+    // The first entry shares nothing with anything.
+    for (std::uint64_t each = none | (base == 0); each; each &= each - 1) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctzll(each));
+      const std::uint64_t before = at ? ends & (~std::uint64_t{0} >> (64 - at)) : 0;
+      sink.SharesNothing(lines + detail::BitCount(before), base + at);
+    }
+    lines += detail::BitCount(ends);
+    noneBefore = none >> 63;
+    lfBefore = ends >> 63;
+    crBefore = crs >> 63;
+  }
+  CheckRoom(lines);
+  count_ = lines;
+  return true;
+}
+
+bool EntryList::TakeMapUnmeasured(const FileMap& map, StartSink& sink) {
+  const char* text = map.bytes;
+  const std::size_t size = map.size;
+  if (size == 0 || text[size - 1] != '\n') return false;
+  Clear();
+  FreeBytes();
+  bytes_ = const_cast<char*>(text);
+  used_ = cap_ = size;
+  const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
+  lineEnd_ = firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
+  if (lineEnd_ == 2 ? ScanLines<2>(sink) : ScanLines<1>(sink)) {
+    map_ = map;
+    // Room for every size and a block's overshoot past the last.
+    GrowSizes(count_ + 64);
+    unmeasured_ = true;
+    return true;
+  }
+  // Not taken: the list is as Clear left it.
+  bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
+  used_ = cap_ = count_ = 0;
+  lineEnd_ = 1;
+  Pad();
+  return false;
 }
 
 EntryList::ReadCost EntryList::ReadLines(ByteReader& in, LineSink* sink) {
@@ -366,6 +493,7 @@ void EntryList::NormalizeLines(LineSink* sink) {
 
 void EntryList::IndexEntries() const {
   if (startsFor_.Current(*this)) return;
+  if (unmeasured_) MeasureAll(nullptr);
   starts_.resize(count_ + 1);
   std::size_t start = 0;
   for (std::size_t i = 0; i < count_; ++i) {
@@ -394,6 +522,7 @@ void EntryList::Clear() {
   sizes_ = nullptr;
   used_ = cap_ = sizesCap_ = count_ = 0;
   lineEnd_ = 1;
+  unmeasured_ = false;
   std::vector<std::size_t>().swap(starts_);
   bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
   Pad();
@@ -405,7 +534,8 @@ void EntryList::ShrinkToFit() {
     cap_ = used_;
     Pad();
   }
-  if (sizes_) {
+  // Unmeasured sizes keep their room for a block's overshoot.
+  if (sizes_ && !unmeasured_) {
     sizes_ = static_cast<std::uint8_t*>(Reallocate(sizes_, count_));
     sizesCap_ = count_;
   }

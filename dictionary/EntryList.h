@@ -61,7 +61,14 @@ class EntryList {
   const char* Data() const { return bytes_; }
   std::size_t Size() const { return used_; }
   /// Each entry's size in bytes, or kLongEntry for one of that size or more.
-  const std::uint8_t* Sizes() const { return sizes_; }
+  /// The entries of an unmeasured list are measured first.
+  const std::uint8_t* Sizes() const {
+    if (unmeasured_) MeasureAll(nullptr);
+    return sizes_;
+  }
+  /// Sizes() as far as entries are measured: all of them, or for a list
+  /// taken over unmeasured, those of the spans MeasureSpan measured.
+  const std::uint8_t* MeasuredSizes() const { return sizes_; }
   /// The bytes a line end takes: 1, or 2 for "\r\n".
   std::size_t LineEndSize() const { return lineEnd_; }
   /// Appends one entry; a '\n' in it would end it there, so the entry is
@@ -111,6 +118,30 @@ class EntryList {
   void TakeMap(const FileMap& map, LineSink* sink = nullptr);
   /// True while the lines are those of a map taken over.
   bool Mapped() const { return map_.bytes != nullptr; }
+
+  /// Shown, in order, where each entry begins that shares nothing with
+  /// the one before it (its p is 0), and the first entry.
+  class StartSink {
+   public:
+    virtual ~StartSink() = default;
+    virtual void SharesNothing(std::size_t entry, std::size_t start) = 0;
+  };
+  /// TakeMap without measuring a single entry: the lines are counted and
+  /// the entries that share nothing shown to `sink`, from the line ends and
+  /// header bytes alone, many bytes at a time. The sizes wait for
+  /// MeasureSpan or MeasureAll. False, with nothing taken, unless the lines
+  /// are in the form the list keeps, no entry is kLongEntry bytes or more,
+  /// and none of the header alone has p = 0 or comes first (so that an
+  /// entry shares nothing exactly where its p is 0).
+  bool TakeMapUnmeasured(const FileMap& map, StartSink& sink);
+  /// True while some entries are not measured yet.
+  bool Unmeasured() const { return unmeasured_; }
+  /// Measures entries first to end - 1, which lie between `from` and `to`
+  /// in Data(), for a walk over them; the other entries' sizes stay.
+  void MeasureSpan(std::size_t first, std::size_t end, std::size_t from, std::size_t to) const;
+  /// Measures every entry, showing each to `sink` when one is given, as
+  /// ReadLines would.
+  void MeasureAll(LineSink* sink) const;
   void Clear();
   /// Gives back spare capacity once a load is complete. The entries and
   /// where they begin stay as they are: marks taken before stay current.
@@ -138,7 +169,12 @@ class EntryList {
   void MeasureLines(std::size_t from, std::size_t to);
   bool MeasureRead(std::size_t from, std::size_t to, LineSink* sink);
   template <bool kAsRead, std::size_t kLineEnd>
-  bool MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink);
+  bool MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink, std::uint8_t* out,
+                     std::size_t first, std::size_t& lines);
+  bool MeasureMapped(std::size_t first, std::size_t end, std::size_t from, std::size_t to,
+                     LineSink* sink);
+  template <std::size_t kLineEnd>
+  bool ScanLines(StartSink& sink);
   void IndexEntries() const;
   char* bytes_ = nullptr;  // cap_ + kPad allocated, or the map's bytes
   // The map the lines are read from in place; never written through.
@@ -149,6 +185,8 @@ class EntryList {
   std::size_t sizesCap_ = 0;
   std::size_t count_ = 0;
   std::size_t lineEnd_ = 1;
+  // Sizes not yet measured, but for spans measured since.
+  mutable bool unmeasured_ = false;
   // Where each entry begins, for random access only; built on demand.
   mutable std::vector<std::size_t> starts_;
   mutable EntryStamp startsFor_;

@@ -50,6 +50,7 @@ void IndexScan::Finish(const EntryList& entries) {
   }
   index.maxWordLength = static_cast<std::int32_t>(
       std::min<std::size_t>(maxLength, std::numeric_limits<std::int32_t>::max()));
+  index.lengthPending = false;
   index.builtFrom.Take(entries);
 }
 
@@ -180,6 +181,16 @@ void LetterIndexSink::Lines(std::size_t first, std::size_t start, const std::uin
     }
     at += size + lineEnd;
   }
+}
+
+// Every entry the sink is shown is at least 2 bytes long.
+void LetterStartSink::SharesNothing(std::size_t entry, std::size_t start) {
+  scan_.SharesNothing(entry, entries_.Data() + start, start, 2);
+}
+
+void LetterStartSink::Finish() {
+  scan_.Finish(entries_);
+  scan_.index.lengthPending = true;
 }
 
 void LetterIndexSink::Restart() {

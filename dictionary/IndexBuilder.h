@@ -29,6 +29,21 @@ struct IndexScan {
 };
 }  // namespace detail
 
+/// Works out the index, but for its longest word, from the entries that
+/// share nothing alone, as EntryList::TakeMapUnmeasured shows them.
+class LetterStartSink final : public EntryList::StartSink {
+ public:
+  LetterStartSink(const EntryList& entries, LetterIndex& index)
+      : entries_(entries), scan_{index} {}
+  void SharesNothing(std::size_t entry, std::size_t start) override;
+  /// Completes the index; its longest word is left pending.
+  void Finish();
+
+ private:
+  const EntryList& entries_;
+  detail::IndexScan scan_;
+};
+
 /// Works out the index of the lines a ReadLines measures, batch by batch,
 /// into `index`, as BuildLetterIndex would over a well-formed list: no entry
 /// empty and each entry's p within the word before.

@@ -18,6 +18,8 @@ struct LetterIndex {
   /// Where entry start[L] begins in the lines.
   std::array<std::size_t, 27> pos{};
   std::int32_t maxWordLength = 0;
+  /// True while maxWordLength waits for the entries to be measured.
+  bool lengthPending = false;
   /// The state of the entries the index was built from.
   EntryStamp builtFrom;
 };

@@ -26,6 +26,23 @@ inline std::uint64_t ByteBits64(const char* p, char c) {
 #endif
 }
 
+/// Bit k set where byte k of the 64 at `p` has its low four bits clear.
+inline std::uint64_t LowNibbleZeroBits64(const char* p) {
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi8(0x0F), zero = _mm_setzero_si128();
+  auto bits16 = [&](int k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, low), zero))));
+  };
+  return bits16(0) | bits16(1) << 16 | bits16(2) << 32 | bits16(3) << 48;
+#else
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 64; ++k) bits |= std::uint64_t{(p[k] & 0x0F) == 0} << k;
+  return bits;
+#endif
+}
+
 /// Bits set in `bits`, without relying on a popcount instruction.
 inline unsigned BitCount(std::uint64_t bits) {
   bits -= (bits >> 1) & 0x5555555555555555ull;

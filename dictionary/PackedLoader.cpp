@@ -10,6 +10,11 @@ bool LoadPacked(ByteReader& in, EntryList& entries, LetterIndex& index) {
 }
 
 bool LoadPackedMap(const FileMap& map, EntryList& entries, LetterIndex& index) {
+  LetterStartSink starts(entries, index);
+  if (entries.TakeMapUnmeasured(map, starts)) {
+    starts.Finish();
+    return true;
+  }
   LetterIndexSink sink(entries, index);
   entries.TakeMap(map, &sink);
   return sink.Finish();

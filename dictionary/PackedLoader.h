@@ -14,7 +14,8 @@ namespace lexoran {
 bool LoadPacked(ByteReader& in, EntryList& entries, LetterIndex& index);
 
 /// LoadPacked for the file `map` holds, which `entries` takes over
-/// (EntryList::TakeMap).
+/// (EntryList::TakeMap): unmeasured where it can be, with the index's
+/// longest word pending.
 bool LoadPackedMap(const FileMap& map, EntryList& entries, LetterIndex& index);
 
 }  // namespace lexoran

@@ -37,6 +37,32 @@ void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint3
   walk_.word = {};
   walk_.pos = index_.pos[first - 'a'];
   walk_.posFrom = index_.builtFrom;
+  if (Entries.Unmeasured() && walk_.cursor + 1 < walk_.end) MeasureRange(first, last);
+}
+
+// Measures the entries of the letters first..last that are not yet: a
+// search of one letter reads only that letter's lines.
+void TDic::MeasureRange(char first, char last) {
+  if (!measuredFrom_.Current(Entries)) {
+    measuredSlots_ = 0;
+    measuredFrom_.Take(Entries);
+  }
+  const int from = first - 'a', to = last - 'a';
+  const std::uint32_t slots = ((std::uint32_t{2} << to) - 1) & ~((std::uint32_t{1} << from) - 1);
+  if ((measuredSlots_ & slots) == slots) return;
+  const std::size_t endPos = last == 'z' ? Entries.Size() : index_.pos[to + 1];
+  Entries.MeasureSpan(static_cast<std::size_t>(walk_.cursor + 1),
+                      static_cast<std::size_t>(walk_.end), walk_.pos, endPos);
+  measuredSlots_ |= slots;
+}
+
+void TDic::FindMaxWordLength() const {
+  LetterIndex all;
+  LetterIndexSink sink(Entries, all);
+  Entries.MeasureAll(&sink);
+  if (!sink.Finish()) BuildLetterIndex(Entries, all);
+  index_.maxWordLength = all.maxWordLength;
+  index_.lengthPending = false;
 }
 
 void TDic::GrowDecodeBuffer(std::size_t needed) {

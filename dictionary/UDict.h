@@ -75,8 +75,12 @@ class TDic {
   const std::array<std::int32_t, 27>& LetterStart() const { return index_.start; }
   /// Where each LetterStart() entry begins in Entries.Data().
   const std::array<std::size_t, 27>& LetterPos() const { return index_.pos; }
-  /// The longest decoded word, as the index found it.
-  std::int32_t MaxWordLength() const { return index_.maxWordLength; }
+  /// The longest decoded word, as the index found it. For a file mapped
+  /// unmeasured, the first call measures every entry.
+  std::int32_t MaxWordLength() const {
+    if (index_.lengthPending) FindMaxWordLength();
+    return index_.maxWordLength;
+  }
   /// True when Entries changed since the index was built, or it never was;
   /// the next StartRange builds it again.
   bool IndexStale() const { return !index_.builtFrom.Current(Entries); }
@@ -131,6 +135,9 @@ class TDic {
   enum class Form { Detect, Plain };
   void LoadFile(const std::string& fileName, Form form);
 
+  void FindMaxWordLength() const;
+  void MeasureRange(char first, char last);
+
   template <class Accept>
   bool Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool& foreign,
             bool& capitalized);
@@ -140,8 +147,12 @@ class TDic {
   std::string appDir_;
   Platform* platform_ = nullptr;
   FileSystem* files_ = nullptr;
-  LetterIndex index_;
+  // Mutable for the longest word, found when first asked for.
+  mutable LetterIndex index_;
   bool mapPacked_ = false;
+  // The letter slots whose entries are measured, of an unmeasured list.
+  std::uint32_t measuredSlots_ = 0;
+  EntryStamp measuredFrom_;
 
   // The open range and the walk's place in it: with Entries, the index and
   // the decode buffer, all the state a walk reads.

@@ -36,7 +36,8 @@ bool TDic::Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool
     return false;
   }
   const char* bytes = Entries.Data();
-  const std::uint8_t* sizes = Entries.Sizes();
+  // StartRange measured the range.
+  const std::uint8_t* sizes = Entries.MeasuredSizes();
   const std::size_t lineEnd = Entries.LineEndSize();
   char* buffer = decode_.data();
   std::size_t capacity = decode_.size();
