@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "EntryCodec.h"
 #include "EntryListInternal.h"
 #include "LineScan.h"
 #include "LinuxCalls.h"
@@ -360,6 +361,92 @@ bool EntryList::ScanLines(StartSink& sink) {
   CheckRoom(lines);
   count_ = lines;
   return true;
+}
+
+bool EntryList::LongestFromLongLines(std::size_t& longest) const {
+  constexpr std::size_t kLong = 15, kSettled = 28;
+  const char* const bytes = bytes_;
+  const std::size_t size = used_;
+  const auto lineEnd = static_cast<std::ptrdiff_t>(lineEnd_);
+  // The longest as the long lines' own p would have it, and where the
+  // first line of that length begins: no word is longer, and unless a p
+  // beyond the word before cuts that line short, it is that long.
+  std::size_t most = 0, mostFrom = 0, mostSize = 0;
+  auto line = [&](std::ptrdiff_t before, std::ptrdiff_t end) {
+    const auto from = static_cast<std::size_t>(before + 1);
+    const auto n = static_cast<std::size_t>(end - lineEnd + 1) - from;
+    if (n < kLong) return;
+    const std::size_t raw = (static_cast<unsigned char>(bytes[from]) & kPrefixMask) + n - 1;
+    if (raw > most) {
+      most = raw;
+      mostFrom = from;
+      mostSize = n;
+    }
+  };
+  std::ptrdiff_t lastEnd = -1;
+  for (std::size_t base = 0; base < size; base += 64) {
+    std::uint64_t mask = ~std::uint64_t{0};
+    if (size - base < 64) mask = ~(~std::uint64_t{0} << (size - base));
+    const std::uint64_t all = detail::ByteBits64(bytes + base, '\n') & mask;
+    if (!all) continue;
+    const auto at = static_cast<std::ptrdiff_t>(base);
+    std::ptrdiff_t end = at + __builtin_ctzll(all);
+    // The line that crosses into the block, then those within it when a
+    // run of kLong bytes holds no line end.
+    line(lastEnd, end);
+    std::uint64_t runs = ~all;
+    runs &= runs >> 1;
+    runs &= runs >> 2;
+    runs &= runs >> 4;
+    runs &= runs >> (kLong - 8);
+    if (runs) {
+      for (std::uint64_t ends = all & (all - 1); ends; ends &= ends - 1) {
+        const std::ptrdiff_t next = at + __builtin_ctzll(ends);
+        line(end, next);
+        end = next;
+      }
+    }
+    lastEnd = at + 63 - __builtin_clzll(all);
+  }
+  if (most < kSettled || DecodedLength(mostFrom, mostSize) != most) return false;
+  longest = most;
+  return true;
+}
+
+// The length the entry of `size` bytes at `start` decodes to, from the
+// entries before it only as far back as its p may exceed the length before
+// it: to one whose p is within the suffix before it, or that shares
+// nothing.
+std::size_t EntryList::DecodedLength(std::size_t start, std::size_t size) const {
+  struct Entry {
+    std::size_t p, size;
+  };
+  std::vector<Entry> chain;
+  std::size_t shared;  // the letters the oldest entry of the chain takes
+  for (;;) {
+    const std::size_t p = static_cast<unsigned char>(bytes_[start]) & kPrefixMask;
+    chain.push_back({p, size});
+    // Decoded against the empty word, or sharing nothing.
+    if (start == 0 || p == 0) {
+      shared = 0;
+      break;
+    }
+    const std::size_t prevEnd = start - lineEnd_;
+    const char* nl = prevEnd ? FindLastByte(bytes_, '\n', prevEnd) : nullptr;
+    const std::size_t prevStart = nl ? static_cast<std::size_t>(nl - bytes_) + 1 : 0;
+    const std::size_t prevSize = prevEnd - prevStart;
+    // The word before is at least as long as its suffix.
+    if (prevSize >= 1 && p <= prevSize - 1) {
+      shared = p;
+      break;
+    }
+    start = prevStart;
+    size = prevSize;
+  }
+  std::size_t length = shared + chain.back().size - 1;
+  for (std::size_t k = chain.size() - 1; k-- > 0;)
+    length = std::min(chain[k].p, length) + chain[k].size - 1;
+  return length;
 }
 
 bool EntryList::TakeMapUnmeasured(const FileMap& map, StartSink& sink) {

@@ -142,6 +142,12 @@ class EntryList {
   /// Measures every entry, showing each to `sink` when one is given, as
   /// ReadLines would.
   void MeasureAll(LineSink* sink) const;
+  /// The longest decoded word of an unmeasured list, found from its lines
+  /// of 15 bytes or more alone, many bytes at a time: a shorter line
+  /// decodes to at most 15 + 13 letters, so a long line that decodes to 28
+  /// or more as its p has it is the longest, once its p is found within
+  /// the word before it. False when that does not settle it.
+  bool LongestFromLongLines(std::size_t& longest) const;
   void Clear();
   /// Gives back spare capacity once a load is complete. The entries and
   /// where they begin stay as they are: marks taken before stay current.
@@ -175,6 +181,7 @@ class EntryList {
                      LineSink* sink);
   template <std::size_t kLineEnd>
   bool ScanLines(StartSink& sink);
+  std::size_t DecodedLength(std::size_t start, std::size_t size) const;
   void IndexEntries() const;
   char* bytes_ = nullptr;  // cap_ + kPad allocated, or the map's bytes
   // The map the lines are read from in place; never written through.

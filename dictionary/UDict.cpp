@@ -57,6 +57,13 @@ void TDic::MeasureRange(char first, char last) {
 }
 
 void TDic::FindMaxWordLength() const {
+  index_.lengthPending = false;
+  std::size_t longest = 0;
+  if (Entries.Unmeasured() && Entries.LongestFromLongLines(longest)) {
+    index_.maxWordLength = static_cast<std::int32_t>(
+        std::min<std::size_t>(longest, std::numeric_limits<std::int32_t>::max()));
+    return;
+  }
   LetterIndex all;
   LetterIndexSink sink(Entries, all);
   Entries.MeasureAll(&sink);

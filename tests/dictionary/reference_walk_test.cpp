@@ -207,6 +207,35 @@ TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
   }
 }
 
+// Mapped unmeasured, the longest word is found from the long lines alone
+// when one of them settles it, else from every entry.
+TEST_F(ReferenceFixture, TheLongestWordOfAMappedListIsTheLongestDecoded) {
+  const std::string a14(14, 'a'), b14(14, 'b'), z30(30, 'z');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::int32_t longest;
+  } cases[] = {
+      {"from a line of 15 bytes", "\x80" + a14 + "\n\x8e" + b14 + "\n", 28},
+      {"from a line of 15 bytes, a letter short", "\x80" + a14 + "\n\x8d" + b14 + "\n", 27},
+      {"p beyond the short word before", "\x80" "ab\n\x8f" + z30 + "\n", 32},
+      {"p beyond a chain of short words",
+       "\x80" "ab\n\x85" "c\n\x8f" "d\n\x8f" + z30 + "\n", 34},
+      {"short lines only", "\x80" "ant\n\x82ts\n\x80" "bee\n", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReferenceStore reference(ReferenceStore::FileLines(c.bytes));
+    ASSERT_EQ(reference.MaxWordLength(), c.longest);
+    TDic dic(dir.Path());
+    dic.MapPackedFiles(true);
+    dic.Load(dir.Write("list.dic", c.bytes));
+    ASSERT_TRUE(dic.Entries.Unmeasured());
+    EXPECT_EQ(dic.MaxWordLength(), c.longest);
+    EXPECT_EQ(dic.LetterStart(), reference.LetterStart());
+  }
+}
+
 std::string Packed(int words) {
   std::string bytes, prev;
   for (int i = 0; i < words; ++i) {
