@@ -322,22 +322,39 @@ bool EntryList::ScanLines(StartSink& sink) {
   std::size_t lines = 0;
   // The last line end's place; the file begins as if after one.
   std::ptrdiff_t lastEnd = -1;
+#if defined(__SSE2__)
+  __m128i zeros = _mm_setzero_si128();
+#endif
   for (std::size_t base = 0; base < size; base += 64) {
     const char* block = bytes + base;
     std::uint64_t mask = ~std::uint64_t{0};
-    if (size - base < 64) mask = ~(~std::uint64_t{0} << (size - base));
-    const std::uint64_t ends = detail::ByteBits64(block, '\n') & mask;
-    const std::uint64_t crs = detail::ByteBits64(block, '\r') & mask;
+    std::uint64_t ends, crs, zeroP;
+    bool bad = false;
+#if defined(__SSE2__)
+    if (size - base >= 64) {
+      // Whole blocks: whether a byte is 0 is looked at once, at the end.
+      const detail::BlockMarks marks = detail::MarkBlock64(block, zeros);
+      ends = marks.lf;
+      crs = marks.cr;
+      zeroP = marks.lowClear;
+    } else
+#endif
+    {
+      // The last block ends in the zero padding.
+      if (size - base < 64) mask = ~(~std::uint64_t{0} << (size - base));
+      ends = detail::ByteBits64(block, '\n') & mask;
+      crs = detail::ByteBits64(block, '\r') & mask;
+      zeroP = detail::LowNibbleZeroBits64(block);
+      bad = (detail::ByteBits64(block, '\0') & mask) != 0;
+    }
     const std::uint64_t starts = (ends << 1 | lfBefore) & mask;
     const std::uint64_t afterLf = ends << 1 | lfBefore;
-    bool bad = (detail::ByteBits64(block, '\0') & mask) != 0;
     bad |= crlf ? (ends != (crs << 1 | crBefore)) | ((crs & afterLf) != 0)
                 : (crs != 0) | ((ends & afterLf) != 0);
     // An entry of the header alone, its line end right after its start,
     // is the empty word where it shares nothing (and as the first entry),
     // which makes the entry after it share nothing whatever its p.
     const std::uint64_t endsFirst = crlf ? crs : ends;
-    const std::uint64_t zeroP = detail::LowNibbleZeroBits64(block);
     const std::uint64_t none = starts & zeroP;
     bad |= (((none | (base == 0)) & (endsFirst >> 1)) | (noneBefore & endsFirst & 1)) != 0;
     if (ends) {
@@ -358,6 +375,9 @@ bool EntryList::ScanLines(StartSink& sink) {
     lfBefore = ends >> 63;
     crBefore = crs >> 63;
   }
+#if defined(__SSE2__)
+  if (_mm_movemask_epi8(zeros) != 0) return false;
+#endif
   CheckRoom(lines);
   count_ = lines;
   return true;

@@ -26,6 +26,34 @@ inline std::uint64_t ByteBits64(const char* p, char c) {
 #endif
 }
 
+/// What a scan of lines needs of a block of 64 bytes: where its line feeds
+/// and carriage returns are, and its bytes with the low four bits clear
+/// (the header of an entry that shares nothing); whether one is 0 is added
+/// to `zeros` (nonzero then), to be looked at once at the end.
+struct BlockMarks {
+  std::uint64_t lf, cr, lowClear;
+};
+#if defined(__SSE2__)
+inline BlockMarks MarkBlock64(const char* p, __m128i& zeros) {
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), low = _mm_set1_epi8(0x0F),
+                zero = _mm_setzero_si128();
+  BlockMarks marks{0, 0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const auto shift = 16 * k;
+    marks.lf |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))}
+                << shift;
+    marks.cr |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))}
+                << shift;
+    marks.lowClear |= std::uint64_t{static_cast<unsigned>(
+                          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, low), zero)))}
+                      << shift;
+    zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(v, zero));
+  }
+  return marks;
+}
+#endif
+
 /// Bit k set where byte k of the 64 at `p` has its low four bits clear.
 inline std::uint64_t LowNibbleZeroBits64(const char* p) {
 #if defined(__SSE2__)
