@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LinuxCalls.h"
 #include "Platform.h"
 #include "SearchView.h"
 #include "Search.h"
@@ -115,9 +116,29 @@ void BM_LoadPackedFullDic(benchmark::State& state) {
   AddStoreCounters(state, dic, HugePath());
 }
 
+// As the command line loads it: mapped, and scanned without measuring an
+// entry; then the first search of one letter, which measures that letter.
+void BM_MapPackedFullDicThenSearchCT(benchmark::State& state) {
+  const std::string path = FullDicPath();
+  if (!NeedFile(state, path)) return;
+  GuardFileMaps("lexoran_bench: ", 2);
+  TDic dic("/nonexistent/", &ThePlatform());
+  dic.MapPackedFiles(true);
+  WordSearch search(dic, ThePlatform(), ThePlatform(), nullptr);
+  VectorResultList results;
+  for (auto _ : state) {
+    dic.Load(path);
+    results.Clear();
+    search.SearchDictionary(dic, "c?t", results);
+    benchmark::DoNotOptimize(results.Items.data());
+  }
+  state.counters["found"] = static_cast<double>(results.Count());
+}
+
 BENCHMARK(BM_LoadPlainHuge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPlainInsane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPackedFullDic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapPackedFullDicThenSearchCT)->Unit(benchmark::kMillisecond);
 
 // ---- the floor: decoding every entry, nothing else ---------------------------
 

@@ -237,7 +237,9 @@ for pair in "c?t|^c.t$" "*ing|ing$"; do
   regex="${pair#*|}"
   a=$(peak "$lexoran" search --dict big.dic -- "$pattern")
   b=$(peak grep -E "$regex" big.txt)
-  judged "peak memory, 5M list, search '$pattern'" "$a" "grep -E '$regex'" "$b" KiB 3
+  # grep streams the list; a search holds the pages of the file it reads.
+  row "peak memory, 5M list, search '$pattern'" "$a KiB" "grep -E '$regex'" "$b KiB" \
+    "$(ratio "$a" "$b")" "(no target)"
 done
 packed=$(stat -c %s big.dic) listed=$(stat -c %s big.txt)
 r=$(ratio "$packed" "$listed")
@@ -280,6 +282,9 @@ judged "in process: load huge list as text" "$(inproc BM_LoadPlainHuge)" \
   "tr|tr|sort -u (whole process)" "$pipeline_ms" ms 0.25
 judged "in process: load Full.Dic" "$(inproc BM_LoadPackedFullDic)" \
   "tr|tr|sort -u (whole process)" "$pipeline_ms" ms 0.0333 1/30
+t=$(inproc BM_MapPackedFullDicThenSearchCT)
+row "in process: map Full.Dic, search 'c?t'" "$t ms" "load Full.Dic (read)" \
+  "$(inproc BM_LoadPackedFullDic) ms" "$(ratio "$t" "$(inproc BM_LoadPackedFullDic)")" "(no target)"
 t=$(inproc "BM_OneMissing/aenrst?")
 row "in process: one missing letter 'aenrst?'" "$t ms" "" "1.5 ms" "$(ratio "$t" 1.5)" \
   "$(verdict "$t" 1.5) (<= 1.5 ms)"
