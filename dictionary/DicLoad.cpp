@@ -22,6 +22,9 @@ void TDic::Load(const std::string& fileName) { LoadFile(fileName, Form::Detect);
 void TDic::LoadText(const std::string& fileName) { LoadFile(fileName, Form::Plain); }
 
 void TDic::LoadFile(const std::string& fileName, Form form) {
+  // A load that finds no file keeps the index as it was: its longest word
+  // too, which must be found while its entries are still there.
+  MaxWordLength();
   Entries.Clear();
   std::string name = fileName;
   if (name.empty() && platform_) {

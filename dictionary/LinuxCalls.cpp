@@ -52,6 +52,7 @@ struct MapSlot {
 MapSlot mapSlots[kMapSlots];
 std::atomic<bool> guarded{false};
 char guardPrefix[64];
+std::size_t guardPrefixSize = 0;
 std::atomic<int> guardStatus{2};
 
 // Only async-signal-safe calls here: the message was made in advance.
@@ -60,7 +61,7 @@ void OnBusError(int, siginfo_t* info, void*) {
   for (MapSlot& slot : mapSlots) {
     const std::uintptr_t begin = slot.begin.load();
     if (begin != 0 && at >= begin && at < slot.end.load()) {
-      ssize_t ignored = ::write(2, guardPrefix, ::strlen(guardPrefix));
+      ssize_t ignored = ::write(2, guardPrefix, guardPrefixSize);
       ignored = ::write(2, slot.message, slot.messageSize);
       (void)ignored;
       ::_exit(guardStatus.load());
@@ -77,6 +78,7 @@ void GuardFileMaps(const char* prefix, int status) {
   const std::size_t n = std::min(::strlen(prefix), sizeof guardPrefix - 1);
   std::memcpy(guardPrefix, prefix, n);
   guardPrefix[n] = '\0';
+  guardPrefixSize = n;
   guardStatus = status;
   if (guarded.exchange(true)) return;
   struct sigaction action {};

@@ -236,6 +236,16 @@ TEST_F(ReferenceFixture, TheLongestWordOfAMappedListIsTheLongestDecoded) {
   }
 }
 
+TEST_F(ReferenceFixture, AFailedLoadKeepsTheLongestWordOfAMappedList) {
+  TDic dic(dir.Path());
+  dic.MapPackedFiles(true);
+  dic.Load(dir.Write("list.dic", "\x80" "ant\n\x82ts\n\x80" "bee\n"));
+  ASSERT_TRUE(dic.Entries.Unmeasured());
+  dic.Load(dir.Path() + "missing.dic");
+  EXPECT_EQ(dic.MaxWordLength(), 4);
+  EXPECT_TRUE(Walk(dic, 'a', 0, 'z', UINT32_MAX).empty());
+}
+
 std::string Packed(int words) {
   std::string bytes, prev;
   for (int i = 0; i < words; ++i) {
