@@ -64,6 +64,12 @@ for page in "$work"/root/usr/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "$(basename "$page"): $warnings"
 done
+# lexoran(1) is made from the help text; a change of its layout must not
+# leave the page without the subcommands' options.
+page=$(MANWIDTH=200 man -l "$work/root/usr/share/man/man1/lexoran.1.gz" 2>/dev/null)
+for want in "lexoran search [OPTIONS]" "--dict" "lexoran pack [OPTIONS]" "--word-list"; do
+  [[ $page == *"$want"* ]] || fail "lexoran(1) does not show '$want'"
+done
 
 # A build tree may link the command line statically for speed (the package
 # preset does not); that is lintian's one error such a tree may give.
