@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform.h"
+#include "SearchView.h"
 #include "Search.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
@@ -20,7 +21,7 @@ namespace lexoran {
 namespace {
 
 // No window: the anagram question is always answered Yes, nothing is shown.
-class BenchPlatform : public Platform {
+class BenchPlatform : public Platform, public SearchView {
  public:
   void ShowMessage(const std::string&) override {}
   bool Confirm(const std::string&) override { return true; }
@@ -198,7 +199,7 @@ void Search(benchmark::State& state, SearchCase c, bool anagrams) {
     return;
   }
   TSearchAnagrams anagram(*dic, &ThePlatform());
-  WordSearch search(*dic, ThePlatform(), anagrams ? &anagram : nullptr);
+  WordSearch search(*dic, ThePlatform(), ThePlatform(), anagrams ? &anagram : nullptr);
   for (const char* x = c.exclude; *x; ++x) search.ExcludeSet.set(static_cast<unsigned char>(*x));
   search.UseAbbrevs = search.UseForeign = search.UseCaps = c.allOptions;
   VectorResultList results;

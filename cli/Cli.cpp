@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "Platform.h"
+#include "SearchView.h"
 #include "Search.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
@@ -77,9 +78,10 @@ class StreamResults : public ResultList {
   std::size_t used_ = 0;
 };
 
-// The window's services, answered from the command line: messages go to
-// stderr, the anagram question is answered by --anagram, no chooser.
-class CliPlatform : public Platform {
+// The window's dialogs and search view, answered from the command line:
+// messages go to stderr, the anagram question is answered by --anagram, no
+// chooser; the inputs come from the arguments, the results go to stdout.
+class CliPlatform : public Platform, public SearchView {
  public:
   CliPlatform(std::ostream& out, std::ostream& err, SearchInput input, bool anagram)
       : results(out), err_(err), input_(std::move(input)), anagram_(anagram) {}
@@ -263,7 +265,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     TDic dic(appDir, &platform);
     if (!LoadDictionary(dic, platform, dictFile)) return 2;
     TSearchAnagrams anagrams(dic, &platform);
-    WordSearch words(dic, platform, &anagrams);
+    WordSearch words(dic, platform, platform, &anagrams);
     if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
     if (platform.messageShown) return 2;
     out.flush();

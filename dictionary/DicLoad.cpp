@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "IniFile.h"
 #include "UDict.h"
@@ -119,7 +120,8 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
   // the rest.
   char first = 0;
   std::size_t got = in->Read(&first, 1);
-  BusyCursor busy(platform_);
+  std::optional<BusyCursor> busy;
+  if (platform_) busy.emplace(*platform_);
   bool indexed = false;
   try {
     struct Replay : ByteReader {
@@ -159,7 +161,7 @@ std::string TDic::FindDefaultFileName() const {
 
 void TDic::LoadDefault() {
   DefaultFileName = FindDefaultFileName();
-  if (!files_->FileExists(DefaultFileName) && platform_) {
+  if (!files_->IsRegularFile(DefaultFileName) && platform_) {
     if (platform_->ExecuteChooser(DictionaryChooser(AppDir))) {
       DefaultFileName = platform_->ChooserFileName();
       IniFile(AppDir + kSettingsFileName, *files_)

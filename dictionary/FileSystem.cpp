@@ -1,19 +1,56 @@
 #include "FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "Platform.h"
 
 namespace lexoran {
 namespace {
 
-std::string SystemText(int err) { return std::strerror(err); }
+// Every file error reads "<action> file "<path>". <reason>".
+PlatformError FileError(std::string_view action, const std::string& path,
+                        std::string_view reason) {
+  std::string text(action);
+  text += " file \"";
+  text += path;
+  text += "\". ";
+  text += reason;
+  return PlatformError(text);
+}
+
+PlatformError SystemError(std::string_view action, const std::string& path, int err) {
+  return FileError(action, path, std::strerror(err));
+}
+
+// Closes on every exit path.
+struct Fd {
+  int fd;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int Release() { return std::exchange(fd, -1); }
+};
+
+// An anonymous pipe reads as "pipe:[inode]" through /proc/self/fd; a named
+// FIFO reads as its path. Only the first is a pipe someone writes into for
+// us (the shell's `<(...)`), so only it is read.
+bool IsAnonymousPipe(const std::string& link) {
+  char target[32];
+  ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+  return n > 5 && std::string_view(target, static_cast<std::size_t>(n)).starts_with("pipe:");
+}
 
 class FdReader : public ByteReader {
  public:
@@ -25,7 +62,7 @@ class FdReader : public ByteReader {
       ssize_t n = ::read(fd_, buffer, size);
       if (n >= 0) return static_cast<std::size_t>(n);
       if (errno == EINTR) continue;
-      throw PlatformError("Read error on file \"" + path_ + "\". " + SystemText(errno));
+      throw SystemError("Read error on", path_, errno);
     }
   }
   std::size_t SizeHint() const override { return size_; }
@@ -42,77 +79,163 @@ void WriteAll(int fd, const std::string& contents, const std::string& path) {
     ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw PlatformError("Cannot write file \"" + path + "\". " + SystemText(errno));
+      throw SystemError("Cannot write", path, errno);
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where a write to `name` lands: the end of its chain of links, which may
+// not exist yet (a dangling link is written by creating its target).
+std::string LinkTarget(const std::string& name) {
+  std::string path = name;
+  // The kernel's own limit on links followed in one lookup.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(n));
+    path = target.starts_with('/') ? target : FolderOf(path) + target;
+  }
+  return path;  // a loop: the write then fails with the system's reason
+}
+
+// Temporary files are named ".<name>.new-XXXXXX" and locked while written,
+// so that an unlocked one is known to be left by a write that crashed.
+constexpr std::string_view kTempInfix = ".new-";
+
+std::string TempPrefix(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  return folder + "." + path.substr(folder.size()) + std::string(kTempInfix);
+}
+
+void RemoveStaleTemps(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string prefix = TempPrefix(path).substr(folder.size());
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + 6) continue;
+    const std::string temp = folder + std::string(name);
+    Fd fd(::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // Locked: another write is under way.
+    if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) continue;
+    ::unlink(temp.c_str());
+  }
+  ::closedir(dir);
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Rewrites an existing file where it is: for a file whose owner a
+// replacement could not keep.
+void WriteInPlace(const std::string& path, const std::string& contents) {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.fd < 0) throw SystemError("Cannot write", path, errno);
+  struct stat st;
+  if (::fstat(fd.fd, &st) != 0) throw SystemError("Cannot write", path, errno);
+  if (!S_ISREG(st.st_mode)) throw FileError("Cannot write", path, "Not a regular file");
+  WriteAll(fd.fd, contents, path);
+  if (::ftruncate(fd.fd, static_cast<off_t>(contents.size())) != 0 || ::fsync(fd.fd) != 0)
+    throw SystemError("Cannot write", path, errno);
 }
 
 class PosixFileSystem : public FileSystem {
  public:
   bool FileExists(const std::string& path) override {
     struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  bool IsRegularFile(const std::string& path) override {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    return S_ISREG(st.st_mode) || (S_ISFIFO(st.st_mode) && IsAnonymousPipe(path));
   }
 
   std::unique_ptr<ByteReader> OpenRead(const std::string& path) override {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw PlatformError("Cannot open file \"" + path + "\". " + SystemText(errno));
+    // O_NONBLOCK: opening a FIFO that has no writer would otherwise wait
+    // for one for good.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.fd < 0) throw SystemError("Cannot open", path, errno);
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-      int err = errno;
-      ::close(fd);
-      throw PlatformError("Cannot open file \"" + path + "\". " + SystemText(err));
-    }
-    if (S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      throw PlatformError("Cannot open file \"" + path + "\". " + SystemText(EISDIR));
-    }
-    // A terminal or a device such as /dev/zero never ends: refuse it rather
-    // than hang. Pipes end when their writer does, so they are read.
-    if (S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode)) {
-      ::close(fd);
-      throw PlatformError("Cannot open file \"" + path + "\". Not a regular file");
-    }
+    if (::fstat(fd.fd, &st) != 0) throw SystemError("Cannot open", path, errno);
+    if (S_ISDIR(st.st_mode)) throw SystemError("Cannot open", path, EISDIR);
+    // A FIFO may never get a writer, and a terminal or a device such as
+    // /dev/zero never ends: refuse them rather than hang.
+    if (S_ISFIFO(st.st_mode) && !IsAnonymousPipe("/proc/self/fd/" + std::to_string(fd.fd)))
+      throw FileError("Cannot open", path, "Is a FIFO, not a regular file");
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+      throw FileError("Cannot open", path, "Not a regular file");
+    // Reads may wait again: the file is one that ends.
+    const int flags = ::fcntl(fd.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+      throw SystemError("Cannot open", path, errno);
     const std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
-    return std::make_unique<FdReader>(fd, path, size);
+    return std::make_unique<FdReader>(fd.Release(), path, size);
   }
 
   void WriteFileAtomically(const std::string& name, const std::string& contents) override {
-    // A settings file that is a link is replaced where the link points, so
-    // the link stays.
-    std::string path = name;
-    struct stat link;
-    if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      if (char* real = ::realpath(name.c_str(), nullptr)) {
-        path = real;
-        std::free(real);
-      }
-    }
+    const std::string path = LinkTarget(name);
+    struct stat old;
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    // A file the user may not write stays as it is, though its folder
+    // would let a replacement in.
+    if (exists && !S_ISDIR(old.st_mode) && ::access(path.c_str(), W_OK) != 0)
+      throw SystemError("Cannot write", path, errno);
+    RemoveStaleTemps(path);
     // The temporary file lives in the same folder so that rename() replaces
     // the target in one step.
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) throw PlatformError("Cannot create file \"" + path + "\". " + SystemText(errno));
+    std::string tmp = TempPrefix(path) + "XXXXXX";
+    Fd fd(::mkstemp(tmp.data()));
+    if (fd.fd < 0) throw SystemError("Cannot create", path, errno);
+    ::flock(fd.fd, LOCK_EX);
+    bool inPlace = false;
     try {
-      WriteAll(fd, contents, path);
-      struct stat st;
-      // Keep the permissions of the file being replaced.
-      if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-      else ::fchmod(fd, 0644);
-      if (::fsync(fd) != 0)
-        throw PlatformError("Cannot write file \"" + path + "\". " + SystemText(errno));
+      WriteAll(fd.fd, contents, path);
+      if (exists && ::fchown(fd.fd, old.st_uid, old.st_gid) != 0) {
+        // Only root may give a file away: another user's file is rewritten
+        // where it is instead, which keeps its owner.
+        if (errno != EPERM) throw SystemError("Cannot write", path, errno);
+        inPlace = true;
+      }
+      if (!inPlace) {
+        if (::fchmod(fd.fd, exists ? old.st_mode & 07777 : NewFileMode()) != 0 ||
+            ::fsync(fd.fd) != 0)
+          throw SystemError("Cannot write", path, errno);
+      }
     } catch (...) {
-      ::close(fd);
       ::unlink(tmp.c_str());
       throw;
     }
-    ::close(fd);
+    if (inPlace) {
+      ::unlink(tmp.c_str());
+      WriteInPlace(path, contents);
+      return;
+    }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
       int err = errno;
       ::unlink(tmp.c_str());
-      throw PlatformError("Cannot create file \"" + path + "\". " + SystemText(err));
+      throw SystemError("Cannot create", path, err);
     }
+    // The rename itself reaches the disk with the folder.
+    Fd folder(::open(FolderOf(path).empty() ? "." : FolderOf(path).c_str(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd >= 0) ::fsync(folder.fd);
   }
 };
 

@@ -23,13 +23,22 @@ class ByteReader {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  /// True when something of that name exists (a folder too: opening it
-  /// then fails with a clear error).
+  /// True when a file of that name exists. A folder is no file; a FIFO, a
+  /// socket or a device is one, which OpenRead then refuses with its reason.
   virtual bool FileExists(const std::string& path) = 0;
-  /// Throws PlatformError naming the file when it cannot be opened.
+  /// True only for what OpenRead reads: a regular file, or a pipe this
+  /// process was handed under a /dev/fd/N name (`--dict <(...)`).
+  virtual bool IsRegularFile(const std::string& path) { return FileExists(path); }
+  /// Opens without ever waiting: a FIFO with no writer, a socket or a device
+  /// is refused, not read. Throws PlatformError naming the file and the
+  /// reason when it cannot be opened.
   virtual std::unique_ptr<ByteReader> OpenRead(const std::string& path) = 0;
   /// Replaces `path` with `contents` so that a crash leaves either the old
-  /// or the new file, never a mix. Throws PlatformError on failure.
+  /// or the new file, never a mix. A link is written through to its target
+  /// (created when missing); an existing file keeps its owner, group and
+  /// mode, and one the user may not write is refused. Temporary files left
+  /// by an earlier write that crashed are removed. Throws PlatformError on
+  /// failure.
   virtual void WriteFileAtomically(const std::string& path, const std::string& contents) = 0;
 };
 

@@ -52,10 +52,10 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Where `key` of `section` is in the file, read the way a classic profile
-// reader does: sections and keys without regard to case, the first key
-// line of the file wins (a later duplicate, also in a repeated section, is
-// never seen), and lines that are neither are passed over.
+// Where `key` of `section` is in the file: sections and keys without
+// regard to case, the first key line of the file wins (a later duplicate,
+// also in a repeated section, is never seen), and lines that are neither
+// are passed over.
 struct Location {
   std::vector<Line> lines;
   std::size_t keyLine = npos;      // the key's line

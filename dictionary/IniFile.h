@@ -1,5 +1,6 @@
 #pragma once
-// The settings file: INI text, read as a classic profile reader reads it and
+// The settings file: INI text, whose sections and keys are found without
+// regard to case, the first key line of the file winning, and which is
 // written by editing the one line concerned, so that a write keeps every
 // other byte of the file (sections, keys, comments, lines of no known form).
 

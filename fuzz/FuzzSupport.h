@@ -13,6 +13,7 @@
 
 #include "FileSystem.h"
 #include "Platform.h"
+#include "SearchView.h"
 
 namespace lexoran::fuzz {
 
@@ -66,7 +67,7 @@ class MemoryFileSystem : public FileSystem {
 };
 
 /// Answers every question from a script of bits and records the results.
-class ScriptedPlatform : public Platform {
+class ScriptedPlatform : public Platform, public SearchView {
  public:
   SearchInput input;
   bool confirm = false;

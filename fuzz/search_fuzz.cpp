@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dic.BuildIndex();
   dic.Loaded = true;
   TSearchAnagrams anagrams(dic, &platform);
-  WordSearch search(dic, platform, &anagrams);
+  WordSearch search(dic, platform, platform, &anagrams);
   FUZZ_CHECK(RunEvent(platform, [&] { search.DoSearch(); }));
   FUZZ_CHECK(platform.errors.empty() && platform.busy == 0);
 

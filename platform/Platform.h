@@ -1,13 +1,13 @@
 #pragma once
-// The seam between the engine and whatever shows it: the window implements
-// it with Qt, the command-line program with stdout/stderr, the tests with a
-// scripted fake. The engine never talks to a toolkit directly.
+// The engine's dialogs: the message, the question, the dictionary chooser,
+// the busy cursor and the error report. Qt implements them for the window,
+// the command-line program with stderr, the tests with a scripted fake. The
+// engine never talks to a toolkit directly. What the search reads and fills
+// is the other half of the seam, SearchView.h.
 
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 namespace lexoran {
 
@@ -17,39 +17,6 @@ struct ChooserOptions {
   std::string Filter;      ///< "Description|mask|Description|mask..."
   std::string DefaultExt;
   std::string InitialDir;  ///< empty: wherever the chooser opened last
-};
-
-/// What a search reads from the window: the two text boxes and the Options
-/// check marks.
-struct SearchInput {
-  std::string Pattern;
-  std::string Exclude;
-  bool UseAbbrevs = false;
-  bool UseForeign = false;
-  bool UseCaps = false;
-};
-
-/// The result list: items appended in order. A search clears it, appends
-/// its words one by one, and ends the update when it is done (also when it
-/// ends early), so that a list on screen can show everything in one step
-/// and a command line can write the words as they come.
-class ResultList {
- public:
-  virtual ~ResultList() = default;
-  virtual void Clear() = 0;
-  virtual void Add(std::string_view item) = 0;
-  virtual std::size_t Count() const = 0;
-  /// The search has put in all its items.
-  virtual void EndUpdate() {}
-};
-
-/// A result list kept in memory.
-class VectorResultList : public ResultList {
- public:
-  void Clear() override { Items.clear(); }
-  void Add(std::string_view item) override { Items.emplace_back(item); }
-  std::size_t Count() const override { return Items.size(); }
-  std::vector<std::string> Items;
 };
 
 /// An error of a service the engine relies on (file reading, the settings
@@ -78,10 +45,6 @@ class Platform {
   virtual void SetBusy(bool busy) = 0;
   /// The standard error report for an error that ended an event.
   virtual void ReportError(const std::string& text) = 0;
-  /// The pattern box, the exclusion box and the check marks.
-  virtual SearchInput ReadSearchInput() = 0;
-  /// The result list the search fills.
-  virtual ResultList& Results() = 0;
 };
 
 /// The text an error report shows: a full stop is added when the last
@@ -108,17 +71,13 @@ bool RunEvent(Platform& platform, Fn&& event) {
 /// Busy cursor for the lifetime of the object, restored on every exit path.
 class BusyCursor {
  public:
-  explicit BusyCursor(Platform* platform) : platform_(platform) {
-    if (platform_) platform_->SetBusy(true);
-  }
-  ~BusyCursor() {
-    if (platform_) platform_->SetBusy(false);
-  }
+  explicit BusyCursor(Platform& platform) : platform_(platform) { platform_.SetBusy(true); }
+  ~BusyCursor() { platform_.SetBusy(false); }
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
 
  private:
-  Platform* platform_;
+  Platform& platform_;
 };
 
 }  // namespace lexoran

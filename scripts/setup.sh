@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev fonts-liberation
+  libcli11-dev fonts-liberation libqt6svg6
   wamerican-huge
   clang libclang-rt-14-dev
   xvfb xauth

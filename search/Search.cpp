@@ -28,18 +28,18 @@ bool IsValidPattern(std::string_view pattern) {
 }
 
 void WordSearch::DoSearch() {
-  ResultList& results = platform_.Results();
+  ResultList& results = view_.Results();
   results.Clear();
   // However the search ends, the list shows what it holds by then.
   struct EndUpdate {
     ResultList& list;
     ~EndUpdate() { list.EndUpdate(); }
   } endUpdate{results};
-  SearchInput input = platform_.ReadSearchInput();
+  SearchInput input = view_.ReadSearchInput();
   std::string pattern = NormalizePattern(input.Pattern);
   if (pattern.empty()) return;
   if (!IsValidPattern(pattern)) {
-    platform_.ShowMessage(kInvalidPatternMessage);
+    dialogs_.ShowMessage(kInvalidPatternMessage);
     return;
   }
   ExcludeSet.reset();

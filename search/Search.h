@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform.h"
+#include "SearchView.h"
 #include "UDict.h"
 
 namespace lexoran {
@@ -35,12 +36,15 @@ class AnagramOffer {
 
 class WordSearch {
  public:
-  WordSearch(TDic& dictionary, Platform& platform, AnagramOffer* anagrams = nullptr)
-      : dictionary_(dictionary), platform_(platform), anagrams_(anagrams) {}
+  /// `dialogs` shows the invalid-character message; `view` gives the
+  /// inputs and takes the results.
+  WordSearch(TDic& dictionary, Platform& dialogs, SearchView& view,
+             AnagramOffer* anagrams = nullptr)
+      : dictionary_(dictionary), dialogs_(dialogs), view_(view), anagrams_(anagrams) {}
 
   void SetAnagramOffer(AnagramOffer* anagrams) { anagrams_ = anagrams; }
 
-  /// The "Search" action: reads the platform's inputs and shows the results,
+  /// The "Search" action: reads the view's inputs and shows the results,
   /// the invalid-character message or "No words found".
   void DoSearch();
 
@@ -57,7 +61,8 @@ class WordSearch {
 
  private:
   TDic& dictionary_;
-  Platform& platform_;
+  Platform& dialogs_;
+  SearchView& view_;
   AnagramOffer* anagrams_;
 };
 

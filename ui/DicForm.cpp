@@ -31,6 +31,15 @@ QString ToQtDefaultSuffix(const std::string& defaultExt) {
   return suffix;
 }
 
+QString WithDefaultSuffix(const QString& chosen, const QString& suffix) {
+  const QFileInfo info(chosen);
+  if (suffix.isEmpty() || chosen.isEmpty() || chosen.endsWith(u'/')) return chosen;
+  // A name that exists in any form (a folder or a FIFO too) is left to the
+  // load to report as it is.
+  if (info.exists() || info.isSymLink() || !info.suffix().isEmpty()) return chosen;
+  return chosen + u'.' + suffix;
+}
+
 TDicForm::TDicForm(QWidget* parent) : QWidget(parent), OpenDialog1(new QFileDialog) {
   setObjectName(QStringLiteral("DicForm"));
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
@@ -50,7 +59,8 @@ void TDicForm::Configure(const ChooserOptions& options) {
   const QStringList filters = ToQtNameFilters(options.Filter);
   OpenDialog1->setNameFilters(filters);
   if (!filters.isEmpty()) OpenDialog1->selectNameFilter(filters.first());
-  OpenDialog1->setDefaultSuffix(ToQtDefaultSuffix(options.DefaultExt));
+  defaultSuffix_ = ToQtDefaultSuffix(options.DefaultExt);
+  OpenDialog1->setDefaultSuffix({});
   if (!options.InitialDir.empty())
     OpenDialog1->setDirectory(QFile::decodeName(options.InitialDir.c_str()));
   if (!fileName_.empty())
@@ -62,7 +72,7 @@ bool TDicForm::Execute(const ChooserOptions& options) {
   if (OpenDialog1->exec() != QDialog::Accepted) return false;
   const QStringList chosen = OpenDialog1->selectedFiles();
   if (chosen.isEmpty()) return false;
-  fileName_ = QFile::encodeName(chosen.first()).toStdString();
+  fileName_ = QFile::encodeName(WithDefaultSuffix(chosen.first(), defaultSuffix_)).toStdString();
   return true;
 }
 

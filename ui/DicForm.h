@@ -18,8 +18,12 @@ namespace lexoran {
 /// system is the mask that matches every file.
 QStringList ToQtNameFilters(const std::string& filter);
 
-/// "*.dic" or ".dic" as the suffix Qt appends, "dic".
+/// "*.dic" or ".dic" as the bare suffix, "dic".
 QString ToQtDefaultSuffix(const std::string& defaultExt);
+
+/// `chosen` with ".suffix" added when it names nothing as it stands and
+/// has no suffix of its own.
+QString WithDefaultSuffix(const QString& chosen, const QString& suffix);
 
 class TDicForm : public QWidget {
  public:
@@ -28,6 +32,9 @@ class TDicForm : public QWidget {
 
   /// Sets the chooser's title, filters, default suffix and, when given,
   /// its folder; the name kept from the last choice stays in the name box.
+  /// The default suffix is added to a typed name without one only when no
+  /// file of the name as typed exists ("words" stays "words" when it is
+  /// there).
   void Configure(const ChooserOptions& options);
   /// Configure, then show the chooser modally. True when a name was
   /// accepted; a cancel keeps the name chosen before.
@@ -41,6 +48,9 @@ class TDicForm : public QWidget {
 
  private:
   std::string fileName_;
+  // Kept here rather than in the dialog, which would add it to every name
+  // without a suffix, also to one that exists as typed.
+  QString defaultSuffix_;
 };
 
 }  // namespace lexoran

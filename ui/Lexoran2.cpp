@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "DicForm.h"
+#include "ProgramIcon.h"
 #include "QtPlatform.h"
 #include "U_Lexoran2.h"
 #include "UDict.h"
@@ -12,11 +13,15 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Every window of the program, and the task bar, show the icon; the
+  // desktop entry's name lets a desktop match the windows to the entry.
+  QApplication::setWindowIcon(lexoran::ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("lexoran2"));
 
   lexoran::TDic Dictionary;
   lexoran::TSearchAnagrams AnagramSearcher(Dictionary, nullptr);
   lexoran::QtPlatform platform;
-  lexoran::TWordCompleteForm WordCompleteForm(Dictionary, AnagramSearcher, &platform);
+  lexoran::TWordCompleteForm WordCompleteForm(Dictionary, AnagramSearcher, platform);
   lexoran::TDicForm DicForm;
   platform.SetOwner(&WordCompleteForm);
   platform.SetChooserHost(&DicForm);

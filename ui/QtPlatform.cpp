@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
 #include "DicForm.h"
 #include "Letters.h"
@@ -34,9 +36,27 @@ std::string ProgramTitle(std::string_view programPath) {
 
 namespace {
 
+// A box that stays above its owner but opens centred on the screen, where a
+// dialog would otherwise open centred on its owner.
+class ScreenCentredBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    // The box takes its final size here, before it is mapped.
+    QMessageBox::showEvent(event);
+    if (event->spontaneous()) return;
+    QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
+    QRect frame = frameGeometry();
+    frame.moveCenter(on->availableGeometry().center());
+    move(frame.topLeft());
+  }
+};
+
 // A box titled with the program's title and one "OK" that Enter and Esc press.
 void ShowOkBox(QMessageBox::Icon icon, const std::string& text, QWidget* owner) {
-  QMessageBox box(icon, Title(), QString::fromUtf8(text), QMessageBox::NoButton, owner);
+  ScreenCentredBox box(icon, Title(), QString::fromUtf8(text), QMessageBox::NoButton, owner);
   box.setTextFormat(Qt::PlainText);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
@@ -51,8 +71,8 @@ void QtPlatform::ShowMessage(const std::string& text) {
 }
 
 bool QtPlatform::Confirm(const std::string& text) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QString::fromUtf8(text),
-                  QMessageBox::NoButton, owner_);
+  ScreenCentredBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                       QString::fromUtf8(text), QMessageBox::NoButton, owner_);
   box.setTextFormat(Qt::PlainText);
   QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);

@@ -14,13 +14,15 @@ namespace lexoran {
 class TDicForm;
 
 /// The title of every box: the program file's name without its folder, cut
-/// at its first '.', first letter upper-case and the rest lower-case
-/// ("/opt/lexoran/lexoran2" gives "lexoran2", "LEXORAN2.EXE" gives "Lexoran2").
+/// at its first '.', its first character as the name has it and the rest
+/// lower-case ("/opt/lexoran/lexoran2" gives "lexoran2", "LEXORAN2.EXE"
+/// gives "Lexoran2").
 std::string ProgramTitle(std::string_view programPath);
 
 class QtPlatform : public Platform {
  public:
-  /// The window the boxes stay above; may be set after construction.
+  /// The window the boxes stay above (they are centred on its screen, not
+  /// on it); may be set after construction.
   void SetOwner(QWidget* owner) { owner_ = owner; }
   /// The chooser's host; until set, the chooser counts as cancelled.
   void SetChooserHost(TDicForm* host) { chooser_ = host; }
@@ -31,13 +33,8 @@ class QtPlatform : public Platform {
   std::string ChooserFileName() const override;
   void SetBusy(bool busy) override;
   void ReportError(const std::string& text) override;
-  /// The window answers these from its own widgets; here there is nothing
-  /// to read or show.
-  SearchInput ReadSearchInput() override { return {}; }
-  ResultList& Results() override { return unused_; }
 
  private:
-  VectorResultList unused_;
   QPointer<QWidget> owner_;
   TDicForm* chooser_ = nullptr;
 };

@@ -1,13 +1,17 @@
 #include "U_Lexoran2.h"
 
+#include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QMetaObject>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QUrl>
 #include <QValidator>
 
 #include "ResultModel.h"
+#include "UserManual.h"
 #include "ui_U_Lexoran2.h"
 
 namespace lexoran {
@@ -29,11 +33,25 @@ class LowerCaseValidator : public QValidator {
   }
 };
 
-class FixedHeightDelegate : public QStyledItemDelegate {
+// Rows of the list's fixed height; a word too long for the list's width is
+// cut with "..." and shown whole in a tooltip.
+class ResultDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+  }
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data().toString();
+    // The row is as wide as its text; the list's width is what cuts it.
+    if (QStyledItemDelegate::sizeHint(option, index).width() > view->viewport()->width())
+      QToolTip::showText(event->globalPos(), text, view, option.rect);
+    else
+      QToolTip::hideText();
+    return true;
   }
 };
 
@@ -50,21 +68,21 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams,
-                                     Platform* dialogs, QWidget* parent)
+                                     Platform& dialogs, QWidget* parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::TWordCompleteForm>()),
       dictionary_(dictionary),
-      dialogs_(*dialogs),
-      search_(dictionary, *this, &anagrams),
+      dialogs_(dialogs),
+      search_(dictionary, dialogs, *this, &anagrams),
       results_(new ResultModel(this)),
-      list_(results_) {
+      list_(*this) {
   ui->setupUi(this);
-  dictionary_.SetPlatform(this);
-  anagrams.SetPlatform(this);
+  dictionary_.SetPlatform(&dialogs_);
+  anagrams.SetPlatform(&dialogs_);
 
   ui->Edit1->setValidator(new LowerCaseValidator(ui->Edit1));
   ui->ListBox1->setModel(results_);
-  ui->ListBox1->setItemDelegate(new FixedHeightDelegate(ui->ListBox1));
+  ui->ListBox1->setItemDelegate(new ResultDelegate(ui->ListBox1));
   // The label's height follows its wrapped text; its width stays.
   ui->Label1->ensurePolished();
   ui->Label1->resize(ui->Label1->width(), ui->Label1->heightForWidth(ui->Label1->width()));
@@ -94,41 +112,32 @@ void TWordCompleteForm::changeEvent(QEvent* event) {
 }
 
 void TWordCompleteForm::FormActivate() {
-  RunEvent(*this, [this] {
+  RunEvent(dialogs_, [this] {
     dictionary_.LoadDefault();
     ShowDictionaryName();
   });
 }
 
 void TWordCompleteForm::SolveBtnClick() {
-  RunEvent(*this, [this] { search_.DoSearch(); });
+  RunEvent(dialogs_, [this] { search_.DoSearch(); });
 }
 
 void TWordCompleteForm::LoadBtnClick() {
-  RunEvent(*this, [this] {
-    if (!ExecuteChooser(DictionaryChooser(FolderOf(dictionary_.FileName)))) return;
-    dictionary_.Load(ChooserFileName());
+  RunEvent(dialogs_, [this] {
+    if (!dialogs_.ExecuteChooser(DictionaryChooser(FolderOf(dictionary_.FileName)))) return;
+    dictionary_.Load(dialogs_.ChooserFileName());
     ShowDictionaryName();
   });
 }
 
 void TWordCompleteForm::StaticText1Click() {
-  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProjectUrl)));
+  QDesktopServices::openUrl(UserManualUrl(dictionary_.AppDir));
 }
 
 void TWordCompleteForm::ShowDictionaryName() {
   setWindowTitle(QStringLiteral("Lexoran - Current Dictionary:") +
                  QString::fromUtf8(dictionary_.FileName));
 }
-
-void TWordCompleteForm::ShowMessage(const std::string& text) { dialogs_.ShowMessage(text); }
-bool TWordCompleteForm::Confirm(const std::string& text) { return dialogs_.Confirm(text); }
-bool TWordCompleteForm::ExecuteChooser(const ChooserOptions& options) {
-  return dialogs_.ExecuteChooser(options);
-}
-std::string TWordCompleteForm::ChooserFileName() const { return dialogs_.ChooserFileName(); }
-void TWordCompleteForm::SetBusy(bool busy) { dialogs_.SetBusy(busy); }
-void TWordCompleteForm::ReportError(const std::string& text) { dialogs_.ReportError(text); }
 
 SearchInput TWordCompleteForm::ReadSearchInput() {
   SearchInput input;
@@ -140,10 +149,24 @@ SearchInput TWordCompleteForm::ReadSearchInput() {
   return input;
 }
 
+void TWordCompleteForm::ListBoxItems::Clear() {
+  VectorResultList::Clear();
+  form.ShowResults({});
+}
+
 void TWordCompleteForm::ListBoxItems::EndUpdate() {
   // The whole list goes to the view in one model reset.
-  model->SetItems(std::move(Items));
+  form.ShowResults(std::move(Items));
   Items.clear();
+}
+
+void TWordCompleteForm::ShowResults(std::vector<std::string> items) {
+  results_->SetItems(std::move(items));
+  // A new list opens at its first item with nothing selected, wherever the
+  // last one was scrolled to.
+  ui->ListBox1->setCurrentIndex({});
+  ui->ListBox1->clearSelection();
+  ui->ListBox1->scrollToTop();
 }
 
 }  // namespace lexoran

@@ -2,15 +2,18 @@
 // The main window: the pattern box, the exclusion box, "Search", the result
 // list, "Load new dictionary", the Options menu and the footer link.
 //
-// The window is the engine's Platform. It answers the search inputs and
-// the result list from its own widgets and passes every dialog (messages,
-// the question, the chooser, the busy cursor, the error report) to the
-// Platform it was given: QtPlatform in the program, a scripted fake in tests.
+// The window is the search's view: it answers the inputs and takes the
+// result list with its own widgets. Every dialog (messages, the question,
+// the chooser, the busy cursor, the error report) is the Platform it was
+// given: QtPlatform in the program, a scripted fake in tests.
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Platform.h"
+#include "SearchView.h"
 #include "Search.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
@@ -23,16 +26,13 @@ namespace lexoran {
 
 class ResultModel;
 
-/// The footer link's address.
-inline constexpr const char* kProjectUrl = "https://lexoran.example.org/";
-
-class TWordCompleteForm : public QMainWindow, public Platform {
+class TWordCompleteForm : public QMainWindow, public SearchView {
   Q_OBJECT
 
  public:
-  /// `dialogs` must outlive the window. The window becomes the Platform of
+  /// `dialogs` must outlive the window; it becomes the Platform of
   /// `dictionary` and `anagrams`.
-  TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams, Platform* dialogs,
+  TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams, Platform& dialogs,
                     QWidget* parent = nullptr);
   ~TWordCompleteForm() override;
 
@@ -42,16 +42,10 @@ class TWordCompleteForm : public QMainWindow, public Platform {
   void LoadBtnClick();
   /// The first activation: the default dictionary and the caption.
   void FormActivate();
-  /// The footer: the project's page in the default browser; a failure
-  /// shows nothing.
+  /// The footer: the user manual in the default browser; a failure shows
+  /// nothing.
   void StaticText1Click();
 
-  void ShowMessage(const std::string& text) override;
-  bool Confirm(const std::string& text) override;
-  bool ExecuteChooser(const ChooserOptions& options) override;
-  std::string ChooserFileName() const override;
-  void SetBusy(bool busy) override;
-  void ReportError(const std::string& text) override;
   SearchInput ReadSearchInput() override;
   ResultList& Results() override { return list_; }
 
@@ -66,12 +60,16 @@ class TWordCompleteForm : public QMainWindow, public Platform {
   Platform& dialogs_;
   WordSearch search_;
   ResultModel* results_;
-  // What a search appends, shown when its update ends.
+  // What a search appends, shown when its update ends. Clearing it also
+  // empties the list on screen, so no old words stand behind a box the
+  // search opens.
   struct ListBoxItems : VectorResultList {
-    explicit ListBoxItems(ResultModel* model) : model(model) {}
+    explicit ListBoxItems(TWordCompleteForm& form) : form(form) {}
+    void Clear() override;
     void EndUpdate() override;
-    ResultModel* model;
+    TWordCompleteForm& form;
   } list_;
+  void ShowResults(std::vector<std::string> items);
   bool activated_ = false;
 };
 

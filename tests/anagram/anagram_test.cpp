@@ -33,7 +33,7 @@ struct AnagramFixture : ::testing::Test {
   FakePlatform platform;
   TDic dic{"/nowhere/"};
   TSearchAnagrams anagrams{dic, &platform};
-  WordSearch search{dic, platform, &anagrams};
+  WordSearch search{dic, platform, platform, &anagrams};
 };
 
 TEST_F(AnagramFixture, OrderedByAddedLetterThenInitialThenList) {
@@ -95,7 +95,7 @@ TEST(AnagramFlags, FlaggedWordsAreNeverProposed) {
                                                {"acts"}});
   FakePlatform platform;
   TSearchAnagrams anagrams(dic, &platform);
-  WordSearch search(dic, platform, &anagrams);
+  WordSearch search(dic, platform, platform, &anagrams);
   platform.input = {"tca?", "", true, true, true};
   platform.confirmAnswers = {true};
   search.DoSearch();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <sstream>
@@ -82,9 +84,30 @@ TEST_F(CliFixture, DictionaryErrorsNameTheFile) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "Dictionary file " + dir.Path() + "gone.dic not found\n");
 
+  // A folder is no file.
   CliRun folder = Lexoran({"search", "--dict", dir.Path(), "c?t"});
   EXPECT_EQ(folder.status, 2);
-  EXPECT_EQ(folder.err, "lexoran: Cannot open file \"" + dir.Path() + "\". Is a directory.\n");
+  EXPECT_EQ(folder.err, "Dictionary file " + dir.Path() + " not found\n");
+
+  // A FIFO with no writer is refused at once rather than waited on.
+  const std::string fifo = dir.Path() + "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  CliRun refused = Lexoran({"search", "--dict", fifo, "c?t"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "lexoran: Cannot open file \"" + fifo + "\". Is a FIFO, not a regular file.\n");
+}
+
+TEST_F(CliFixture, ReadsAPipeHandedOverByTheShell) {
+  // What `--dict <(...)` passes: the name of an open pipe's read end.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string text = "cat cot dog\n";
+  ASSERT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(ends[1]);
+  CliRun r = Lexoran({"search", "--dict", "/dev/fd/" + std::to_string(ends[0]), "c?t"});
+  ::close(ends[0]);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "cat\ncot\n");
 }
 
 TEST_F(CliFixture, PatternThatLooksLikeAnOption) {

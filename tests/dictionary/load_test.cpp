@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -230,6 +231,8 @@ TEST_F(LoadFixture, EmptyNameShowsTheChooserAndUsesItsName) {
 TEST_F(LoadFixture, ReadErrorsLeaveTheStoreAsAfterAMissingFile) {
   std::string good = dir.Write("good.txt", "kept");
   std::string bad = dir.Write("bad.txt", std::string(3 << 20, 'a') + " tail");
+  const std::string fifo = dir.Path() + "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   dic.Load(good);
 
   struct Case {
@@ -240,8 +243,9 @@ TEST_F(LoadFixture, ReadErrorsLeaveTheStoreAsAfterAMissingFile) {
   } cases[] = {
       {"mid-file", bad, 1 << 20, "Read error on file \"BAD\". Input/output error"},
       {"first byte", bad, 0, "Read error on file \"BAD\". Input/output error"},
-      {"folder", dir.Path(), static_cast<std::size_t>(-1),
-       "Cannot open file \"DIR\". Is a directory"},
+      // Refused at once: it has no writer, and opening it must not wait.
+      {"FIFO", fifo, static_cast<std::size_t>(-1),
+       "Cannot open file \"DIR\". Is a FIFO, not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

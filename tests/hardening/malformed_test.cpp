@@ -170,7 +170,7 @@ TEST(MalformedDictionary, SearchesOverBrokenEntriesFindOnlyRealFits) {
   FakePlatform platform;
   TDic dic("/d/", &platform, &files);
   dic.Load("/d/x.dic");
-  WordSearch search(dic, platform);
+  WordSearch search(dic, platform, platform);
   struct Case {
     const char* pattern;
     const char* exclude;
@@ -196,14 +196,16 @@ TEST(MalformedDictionary, UnreadableFilesFailWithTheSystemsReason) {
   TempDir dir;
   ScriptedFiles files;
   files.refuses["/d/locked.dic"] = "Cannot open file \"/d/locked.dic\". Permission denied";
+  const std::string fifo = dir.Path() + "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   struct Case {
     const char* name;
     FileSystem* fs;
     std::string path;
     std::string error;
   } cases[] = {
-      {"folder given as the file", &RealFileSystem(), dir.Path(),
-       "Cannot open file \"" + dir.Path() + "\". Is a directory"},
+      {"FIFO without a writer", &RealFileSystem(), fifo,
+       "Cannot open file \"" + fifo + "\". Is a FIFO, not a regular file"},
       {"endless device", &RealFileSystem(), "/dev/zero",
        "Cannot open file \"/dev/zero\". Not a regular file"},
       {"no read permission", &files, "/d/locked.dic",

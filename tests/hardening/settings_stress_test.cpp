@@ -4,8 +4,11 @@
 // nothing at all.
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 
 #include "FakePlatform.h"
 #include "IniFile.h"
@@ -67,8 +71,8 @@ TEST(SettingsStress, ReadFallsBackWhereTheFileSaysNothingUsable) {
       {"section name without its bracket", "[Files\nDefault Dictionary=/b.dic\n", fallback},
       {"commented out", "[Files]\n;Default Dictionary=/c.dic\n# Default Dictionary=/d.dic\n",
        fallback},
-      // A classic profile reader returns the first: the file is scanned from
-      // the top and the scan stops at the first match.
+      // The first wins: the file is scanned from the top and the scan stops
+      // at the first match.
       {"duplicate keys", "[Files]\nDefault Dictionary=/first.dic\nDefault Dictionary=/second.dic\n",
        "/first.dic"},
       {"duplicate sections", "[Files]\nOther=1\n[X]\n[files]\nDefault Dictionary=/later.dic\n"
@@ -227,6 +231,126 @@ TEST(SettingsStress, WriteThroughALinkKeepsTheLink) {
   ASSERT_EQ(::lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(dir.Read("real.ini"), "[Files]\nDefault Dictionary=/new.dic\n");
+}
+
+TEST(SettingsStress, WriteThroughADanglingLinkCreatesItsTarget) {
+  TempDir dir;
+  const std::string link = dir.Path() + "Dic.ini";
+  ASSERT_EQ(::symlink("sub/../real.ini", link.c_str()), 0);
+  ASSERT_EQ(::mkdir((dir.Path() + "sub").c_str(), 0755), 0);
+  IniFile(link, RealFileSystem()).WriteString("Files", kKey, "/new.dic");
+  struct stat st;
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir.Read("real.ini"), "[Files]\nDefault Dictionary=/new.dic\n");
+}
+
+TEST(SettingsStress, ReplacementKeepsModeOwnerAndGroup) {
+  TempDir dir;
+  const std::string path = dir.Write("Dic.ini", "[Files]\nDefault Dictionary=/old.dic\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  // Only root can hand a file to someone else; the ids need no account.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  IniFile(path, RealFileSystem()).WriteString("Files", kKey, "/new.dic");
+  struct stat after;
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(dir.Read("Dic.ini"), "[Files]\nDefault Dictionary=/new.dic\n");
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not rewritten in place";
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+// Runs `write` in a child process as an unprivileged user; its exit status
+// is the number of failed checks, or -1 when the test cannot be run.
+int AsAnotherUser(const std::function<int()>& write) {
+  constexpr uid_t kNobody = 65534;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(100);
+    ::_exit(write());
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 100 ? -1 : WEXITSTATUS(status);
+}
+
+TEST(SettingsStress, AnotherUsersFileIsRefusedOrKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+  const std::string old = "[Files]\nDefault Dictionary=/old.dic\n";
+  struct Row {
+    const char* name;
+    mode_t mode;
+    const char* error;  // nullptr: written
+  } rows[] = {
+      {"read-only", 0444, "Permission denied"},
+      {"writable by all", 0666, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = dir.Write("Dic.ini", old);
+    ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
+    int failed = AsAnotherUser([&] {
+      try {
+        IniFile(path, RealFileSystem()).WriteString("Files", kKey, "/new.dic");
+        return row.error ? 1 : 0;
+      } catch (const PlatformError& e) {
+        return row.error && std::string(e.what()) ==
+                                "Cannot write file \"" + path + "\". " + row.error
+                   ? 0
+                   : 1;
+      }
+    });
+    if (failed < 0) GTEST_SKIP() << "cannot become another user here";
+    EXPECT_EQ(failed, 0);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, row.mode);
+    EXPECT_EQ(dir.Read("Dic.ini"), row.error ? old : "[Files]\nDefault Dictionary=/new.dic\n");
+    EXPECT_EQ(Listing(dir.Path()), Strings{"Dic.ini"});
+  }
+}
+
+TEST(SettingsStress, TemporaryFilesOfACrashedWriteAreRemoved) {
+  TempDir dir;
+  dir.Write("Dic.ini", "[Files]\n");
+  // Left by a crash at the rename, and one of a write still under way.
+  dir.Write(".Dic.ini.new-Ab12Cd", "[Files]\nDefault Dictionary=/half\n");
+  const std::string busy = dir.Write(".Dic.ini.new-Ef34Gh", "");
+  // Names like these are the user's own.
+  dir.Write("Dic.ini.backup", "mine");
+  dir.Write(".Dic.ini.new-mine", "mine");
+  const int fd = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  IniFile(dir.Path() + "Dic.ini", RealFileSystem()).WriteString("Files", kKey, "/new.dic");
+  ::close(fd);
+  EXPECT_EQ(Listing(dir.Path()),
+            (Strings{".Dic.ini.new-Ef34Gh", ".Dic.ini.new-mine", "Dic.ini", "Dic.ini.backup"}));
+}
+
+TEST(SettingsStress, AFileTheUserMayNotWriteIsRefused) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "running as root: permission bits do not stop writes";
+  TempDir dir;
+  const std::string old = "[Files]\nDefault Dictionary=/old.dic\n";
+  const std::string path = dir.Write("Dic.ini", old);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  try {
+    IniFile(path, RealFileSystem()).WriteString("Files", kKey, "/new.dic");
+    ADD_FAILURE() << "no error";
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + path + "\". Permission denied");
+  }
+  EXPECT_EQ(dir.Read("Dic.ini"), old);
+  EXPECT_EQ(Listing(dir.Path()), Strings{"Dic.ini"});
 }
 
 TEST(SettingsStress, ReadOnlyFolderLeavesTheOldFile) {

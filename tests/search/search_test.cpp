@@ -34,7 +34,7 @@ struct SearchFixture : ::testing::Test {
   FakePlatform platform;
   TDic dic{"/nowhere/"};
   OfferSpy spy;
-  WordSearch search{dic, platform, &spy};
+  WordSearch search{dic, platform, platform, &spy};
 };
 
 TEST_F(SearchFixture, PatternsFindTheFittingWordsInOrder) {
@@ -112,7 +112,7 @@ TEST_F(SearchFixture, TheOfferGetsTheRewrittenPatternAndTheResults) {
 
 TEST_F(SearchFixture, NothingLoadedFindsNothingAndOffersNothing) {
   TDic empty("/nowhere/");
-  WordSearch none(empty, platform, &spy);
+  WordSearch none(empty, platform, platform, &spy);
   platform.input.Pattern = "c?t";
   none.DoSearch();
   EXPECT_EQ(platform.results, Words{"No words found"});
@@ -151,7 +151,7 @@ TEST(CategoryFilter, FlagsAndOptions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.abbrevs) + std::to_string(c.foreign) + std::to_string(c.caps));
     FakePlatform platform;
-    WordSearch search(dic, platform);
+    WordSearch search(dic, platform, platform);
     platform.input = {"*", "", c.abbrevs, c.foreign, c.caps};
     search.DoSearch();
     EXPECT_EQ(platform.results, c.expected);

@@ -1,16 +1,17 @@
 #pragma once
-// A scripted stand-in for the window: queued answers for the question and
-// the chooser, and a log of every call.
+// A scripted stand-in for the window and its dialogs: the search's inputs,
+// queued answers for the question and the chooser, and a log of every call.
 
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "Platform.h"
+#include "SearchView.h"
 
 namespace lexoran::testing {
 
-class FakePlatform : public Platform {
+class FakePlatform : public Platform, public SearchView {
  public:
   /// The chooser's next showing: confirmed with `name`, or cancelled
   /// (`name` then only replaces the kept name when `typed` is set).

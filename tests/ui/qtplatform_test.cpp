@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -43,6 +44,7 @@ struct Seen {
   QString defaultButton, escapeButton;
   bool active = false;
   bool leftOpen = false;
+  QRect frame;
 };
 
 /// Runs `show` (which opens a box and waits for it); once the box is up,
@@ -57,6 +59,7 @@ Seen Answer(const std::function<void()>& show, const std::function<void(QMessage
     seen.title = box->windowTitle();
     seen.text = box->text();
     seen.icon = box->icon();
+    seen.frame = box->frameGeometry();
     for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
     if (box->defaultButton()) seen.defaultButton = box->defaultButton()->text();
     if (box->escapeButton()) seen.escapeButton = box->escapeButton()->text();
@@ -124,6 +127,27 @@ TEST(QtPlatformTest, ConfirmationIsYesOnlyForYes) {
   }
 }
 
+TEST(QtPlatformTest, BoxesOpenCentredOnTheScreenNotOnTheirOwner) {
+  QWidget owner;
+  owner.setGeometry(10, 10, 200, 150);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  QtPlatform platform;
+  platform.SetOwner(&owner);
+  const QPoint centre = owner.screen()->availableGeometry().center();
+  const std::pair<const char*, std::function<void()>> boxes[] = {
+      {"message", [&] { platform.ShowMessage("Dictionary file x not found"); }},
+      {"question", [&] { platform.Confirm("Search?"); }},
+  };
+  for (const auto& [name, show] : boxes) {
+    SCOPED_TRACE(name);
+    Seen seen = Answer(show, Key(Qt::Key_Escape));
+    EXPECT_FALSE(seen.leftOpen);
+    EXPECT_LE((seen.frame.center() - centre).manhattanLength(), 2) << seen.frame.center().x()
+                                                                   << "," << seen.frame.center().y();
+  }
+}
+
 TEST(QtPlatformTest, ErrorReportHasTheProgramTitleAndTheErrorIcon) {
   QtPlatform platform;
   Seen seen = Answer([&] { platform.ReportError("Read error on file \"x\". Gone."); },
@@ -188,7 +212,8 @@ TEST_F(ChooserFixture, TakesItsSettingsFromTheOptions) {
   EXPECT_EQ(dialog->nameFilters(),
             (QStringList{"Dictionaries (*.dic)", "Text files (*.txt)", "Any file (*)"}));
   EXPECT_EQ(dialog->selectedNameFilter(), "Dictionaries (*.dic)");
-  EXPECT_EQ(dialog->defaultSuffix(), "dic");
+  // The suffix is added by the host, only to a name that does not exist.
+  EXPECT_EQ(dialog->defaultSuffix(), "");
   EXPECT_EQ(dialog->directory().absolutePath() + "/", QString::fromStdString(dir.Path()));
   EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
   EXPECT_EQ(host.FileName(), "");
@@ -201,6 +226,11 @@ TEST_F(ChooserFixture, AcceptsAMissingFileAndKeepsTheNameChosenLast) {
   ASSERT_TRUE(Choose("missing", dir.Path()));
   // The default extension completes a bare name.
   EXPECT_EQ(platform.ChooserFileName(), dir.Path() + "missing.dic");
+
+  // A name without a suffix that exists as typed is taken as it stands.
+  const std::string bare = dir.Write("words", "cat\n");
+  ASSERT_TRUE(Choose("words", dir.Path()));
+  EXPECT_EQ(platform.ChooserFileName(), bare);
 
   const std::string words = dir.Write("words.txt", "cat\n");
   ASSERT_TRUE(Choose("words.txt", dir.Path()));

@@ -13,11 +13,16 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -25,7 +30,9 @@
 #include "FakePlatform.h"
 #include "Search.h"
 #include "TestFiles.h"
+#include "ProgramIcon.h"
 #include "U_Lexoran2.h"
+#include "UserManual.h"
 #include "USearchAnagrams.h"
 
 namespace lexoran {
@@ -45,7 +52,12 @@ class WindowFake : public FakePlatform {
  public:
   void ShowMessage(const std::string& text) override {
     FakePlatform::ShowMessage(text);
+    if (whileOpen) whileOpen();
     if (modal) RunModal();
+  }
+  bool Confirm(const std::string& text) override {
+    if (whileOpen) whileOpen();
+    return FakePlatform::Confirm(text);
   }
   bool ExecuteChooser(const ChooserOptions& options) override {
     bool confirmed = FakePlatform::ExecuteChooser(options);
@@ -53,6 +65,8 @@ class WindowFake : public FakePlatform {
     return confirmed;
   }
   bool modal = false;
+  /// Runs while a message or the question is up.
+  std::function<void()> whileOpen;
 
  private:
   static void RunModal() {
@@ -74,7 +88,7 @@ std::string PackedFile(const std::vector<FlaggedWord>& words) {
 class WindowTest : public ::testing::Test {
  protected:
   TWordCompleteForm& Form() {
-    if (!form_) form_ = std::make_unique<TWordCompleteForm>(dic, anagrams, &fake);
+    if (!form_) form_ = std::make_unique<TWordCompleteForm>(dic, anagrams, fake);
     return *form_;
   }
   template <class T>
@@ -261,27 +275,100 @@ TEST_F(WindowTest, LoadNewDictionaryCancelPickAndMissingFile) {
   EXPECT_EQ(fake.questions, Words{kAnagramQuestion});
 }
 
-TEST_F(WindowTest, UnreadableDefaultIsReportedAndKeepsTheDesignCaption) {
+TEST_F(WindowTest, AFolderInTheSettingsIsMissingAndTheChooserRepairsIt) {
   const std::string folder = app.Path() + "words";
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   app.Write("Dic.ini", "[Files]\nDefault Dictionary=" + folder + "\n");
+  const std::string good = app.Write("good.txt", "cat\n");
+  fake.chooserAnswers.push_back({true, good});
   Start();
-  EXPECT_EQ(fake.errors, Words{"Cannot open file \"" + folder + "\". Is a directory."});
+  EXPECT_EQ(fake.choosers.size(), 1u);
+  EXPECT_TRUE(fake.errors.empty());
+  EXPECT_EQ(Caption(), kCaptionPrefix + good);
+  EXPECT_EQ(app.Read("Dic.ini"), "[Files]\nDefault Dictionary=" + good + "\n");
+}
+
+TEST_F(WindowTest, AFifoInTheSettingsOffersTheChooserAndNeverWaits) {
+  const std::string fifo = app.Path() + "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  app.Write("Dic.ini", "[Files]\nDefault Dictionary=" + fifo + "\n");
+  Start();  // the chooser is cancelled
+  EXPECT_EQ(fake.choosers.size(), 1u);
+  EXPECT_EQ(fake.errors, Words{"Cannot open file \"" + fifo + "\". Is a FIFO, not a regular file."});
   EXPECT_EQ(Caption(), "Word Completion");
+  EXPECT_EQ(fake.busyDepth, 0);
   // The program carries on.
   EXPECT_EQ(Search("cat"), Words{kNoWordsFound});
 }
 
-TEST_F(WindowTest, UnreadableNewDictionaryIsReportedAndKeepsTheCaption) {
+TEST_F(WindowTest, AFolderOrAFifoFromTheChooserKeepsTheCaption) {
   const std::string first = app.Write("Full.Dic", "cat\n");
   Start();
   const std::string folder = app.Path() + "words";
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  const std::string fifo = app.Path() + "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   fake.chooserAnswers.push_back({true, folder});
-  QTest::mouseClick(Control<QPushButton>("LoadBtn"), Qt::LeftButton);
-  EXPECT_EQ(fake.errors, Words{"Cannot open file \"" + folder + "\". Is a directory."});
+  fake.chooserAnswers.push_back({true, fifo});
+  auto* load = Control<QPushButton>("LoadBtn");
+  QTest::mouseClick(load, Qt::LeftButton);
+  EXPECT_EQ(fake.messages, Words{"Dictionary file " + folder + " not found"});
+  QTest::mouseClick(load, Qt::LeftButton);
+  EXPECT_EQ(fake.errors, Words{"Cannot open file \"" + fifo + "\". Is a FIFO, not a regular file."});
   EXPECT_EQ(Caption(), kCaptionPrefix + first);
   EXPECT_EQ(fake.busyDepth, 0);
+}
+
+TEST_F(WindowTest, TheListIsEmptyWhileABoxIsOpen) {
+  app.Write("Full.Dic", "cat cot cut\n");
+  Start();
+  // What the list shows each time the search opens a box.
+  std::vector<Words> shown;
+  fake.whileOpen = [&] { shown.push_back(Results()); };
+  ASSERT_EQ(Search("c?t"), (Words{"cat", "cot", "cut"}));
+  EXPECT_EQ(Search("c4t"), Words{});
+  ASSERT_EQ(Search("c?t"), (Words{"cat", "cot", "cut"}));
+  EXPECT_EQ(Search("zq?x"), Words{kNoWordsFound});
+  EXPECT_EQ(fake.messages, Words{kInvalidPatternMessage});
+  EXPECT_EQ(fake.questions, Words{kAnagramQuestion});
+  EXPECT_EQ(shown, (std::vector<Words>{{}, {}}));
+}
+
+TEST_F(WindowTest, ANewListOpensAtItsTopWithNothingSelected) {
+  std::string text;
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b = 'a'; b <= 'z'; ++b) text += std::string{'b', a, b, 'e', 'd', ' '};
+  app.Write("Full.Dic", text);
+  Start();
+  auto* list = Control<QListView>("ListBox1");
+  ASSERT_EQ(Search("b*").size(), 26u * 26u);
+  list->scrollToBottom();
+  list->setCurrentIndex(list->model()->index(600, 0));
+  ASSERT_GT(list->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(Search("b*ed").front(), "baaed");
+  EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+  EXPECT_FALSE(list->currentIndex().isValid());
+  EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(WindowTest, ALongWordIsShownWholeOnHover) {
+  const std::string longWord = "electroencephalographically";
+  app.Write("Full.Dic", "cat " + longWord + "\n");
+  Start();
+  auto* list = Control<QListView>("ListBox1");
+  const std::pair<QString, QString> rows[] = {
+      {"cat", ""},
+      {QString::fromStdString(longWord), QString::fromStdString(longWord)},
+  };
+  for (const auto& [pattern, tip] : rows) {
+    SCOPED_TRACE(pattern.toStdString());
+    Search(pattern);
+    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &hover);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+    QToolTip::hideText();
+  }
 }
 
 TEST_F(WindowTest, SearchReadsTheBoxesAndFillsTheList) {
@@ -374,14 +461,40 @@ class UrlCatcher : public QObject {
   void Open(const QUrl& url) { opened << url; }
 };
 
-TEST_F(WindowTest, FooterOpensTheProjectPage) {
+TEST_F(WindowTest, FooterOpensTheManualBesideTheProgram) {
   UrlCatcher catcher;
-  QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
   app.Write("Full.Dic", "cat\n");
+  const std::string manual = app.Write("manual.html", "<title>Lexoran</title>\n");
   Start();
+  EXPECT_EQ(Control<QLabel>("StaticText1")->text(), "Open the Lexoran user manual");
   QTest::mouseClick(Control<QLabel>("StaticText1"), Qt::LeftButton);
-  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-  EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QString::fromLatin1(kProjectUrl))});
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(manual))});
+}
+
+TEST(ProgramIconTest, EverySizeIsBuiltIn) {
+  // Drawn from the program's own resources: no image plugin, no install.
+  const QIcon icon = ProgramIcon();
+  for (int size : {16, 32, 48, 256}) {
+    const QImage image = icon.pixmap(size).toImage();
+    EXPECT_EQ(image.size(), QSize(size, size));
+    EXPECT_NE(image.pixel(size / 2, size / 8), 0u) << size;  // not blank
+  }
+}
+
+TEST(UserManualTest, TheInstalledCopyComesFirstThenTheOneBesideTheProgram) {
+  TempDir root;
+  const std::string appDir = root.Path() + "lib/lexoran/";
+  const std::string installed = InstalledUserManualPath(appDir);
+  ASSERT_EQ(installed.rfind(appDir, 0), 0u);
+  EXPECT_EQ(UserManualPath(appDir), installed) << "neither: the installed place";
+  std::filesystem::create_directories(appDir);
+  const std::string beside = root.Write("lib/lexoran/manual.html", "beside");
+  EXPECT_EQ(UserManualPath(appDir), beside);
+  std::filesystem::create_directories(std::filesystem::path(installed).parent_path());
+  root.Write(installed.substr(root.Path().size()), "installed");
+  EXPECT_EQ(UserManualPath(appDir), installed);
 }
 
 TEST_F(WindowTest, OnlyTheFooterFollowsAResize) {

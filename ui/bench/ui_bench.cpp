@@ -24,9 +24,6 @@ class SilentPlatform : public lexoran::Platform {
   std::string ChooserFileName() const override { return {}; }
   void SetBusy(bool) override {}
   void ReportError(const std::string& text) override { errors.push_back(text); }
-  lexoran::SearchInput ReadSearchInput() override { return {}; }
-  lexoran::ResultList& Results() override { return unused_; }
-  lexoran::VectorResultList unused_;
   std::vector<std::string> errors;
 };
 
@@ -34,7 +31,7 @@ void ClickToFilledList(benchmark::State& state, const char* pattern, bool allOpt
   lexoran::TDic dictionary;
   SilentPlatform platform;
   lexoran::TSearchAnagrams anagrams(dictionary, nullptr);
-  lexoran::TWordCompleteForm form(dictionary, anagrams, &platform);
+  lexoran::TWordCompleteForm form(dictionary, anagrams, platform);
   dictionary.Load(LEXORAN_BENCH_FULL_DIC);
   if (!dictionary.Loaded || dictionary.Entries.Empty()) {
     state.SkipWithError("Full.Dic not loaded");

@@ -1,0 +1,56 @@
+#pragma once
+// What the pattern search reads and fills: its inputs and its result list.
+// The window answers it from its widgets, the command line from its
+// arguments and standard output, the tests from a scripted fake.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexoran {
+
+/// What a search reads from the window: the two text boxes and the Options
+/// check marks.
+struct SearchInput {
+  std::string Pattern;
+  std::string Exclude;
+  bool UseAbbrevs = false;
+  bool UseForeign = false;
+  bool UseCaps = false;
+};
+
+/// The result list: items appended in order. A search clears it, appends
+/// its words one by one, and ends the update when it is done (also when it
+/// ends early), so that a list on screen can show everything in one step
+/// and a command line can write the words as they come.
+class ResultList {
+ public:
+  virtual ~ResultList() = default;
+  virtual void Clear() = 0;
+  virtual void Add(std::string_view item) = 0;
+  virtual std::size_t Count() const = 0;
+  /// The search has put in all its items.
+  virtual void EndUpdate() {}
+};
+
+/// A result list kept in memory.
+class VectorResultList : public ResultList {
+ public:
+  void Clear() override { Items.clear(); }
+  void Add(std::string_view item) override { Items.emplace_back(item); }
+  std::size_t Count() const override { return Items.size(); }
+  std::vector<std::string> Items;
+};
+
+/// The search's side of the window.
+class SearchView {
+ public:
+  virtual ~SearchView() = default;
+  /// The pattern box, the exclusion box and the check marks.
+  virtual SearchInput ReadSearchInput() = 0;
+  /// The result list the search fills.
+  virtual ResultList& Results() = 0;
+};
+
+}  // namespace lexoran
