@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "PackCommand.h"
 #include "Platform.h"
 #include "SearchView.h"
 #include "Search.h"
@@ -134,75 +135,7 @@ std::string FlagLetters(bool a, bool f, bool c) {
   return s;
 }
 
-void WriteEntries(const EntryList& entries, const std::string& output) {
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  if (!out) throw PlatformError("Cannot create file \"" + output + "\"");
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    std::string_view e = entries[i];
-    out.write(e.data(), static_cast<std::streamsize>(e.size()));
-    out.write("\r\n", 2);
-  }
-  out.flush();
-  if (!out) throw PlatformError("Cannot write file \"" + output + "\"");
-}
-
 }  // namespace
-
-std::size_t PackWordList(const std::string& input, const std::string& output) {
-  std::string text = ReadWholeFile(RealFileSystem(), input);
-  struct Item {
-    std::string word;
-    std::uint8_t flags;
-  };
-  std::vector<Item> items;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + pos, end - pos);
-    pos = end + 1;
-    if (line.empty()) continue;
-    std::size_t upper = 0, lower = 0;
-    bool other = false;
-    for (char c : line) {
-      if (c >= 'a' && c <= 'z') ++lower;
-      else if (c >= 'A' && c <= 'Z') ++upper;
-      else other = true;
-    }
-    if (other) continue;
-    std::uint8_t flags = 0;
-    const bool firstUpper = line[0] >= 'A' && line[0] <= 'Z';
-    if (upper == 0) {
-      flags = 0;
-    } else if (firstUpper && upper == 1) {
-      flags = kCapitalizedBit;
-    } else if (lower == 0 && line.size() >= 2) {
-      flags = kAbbreviationBit;
-    } else {
-      continue;  // an inner capital
-    }
-    std::string word(line);
-    for (char& c : word) c = static_cast<char>(c | 0x20);
-    items.push_back({std::move(word), flags});
-  }
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return a.word != b.word ? a.word < b.word : a.flags < b.flags;
-  });
-  items.erase(std::unique(items.begin(), items.end(),
-                          [](const Item& a, const Item& b) {
-                            return a.word == b.word && a.flags == b.flags;
-                          }),
-              items.end());
-  EntryList entries;
-  std::string prev;
-  for (const Item& it : items) {
-    entries.Add(PackEntry(prev, it.word, it.flags & kAbbreviationBit, it.flags & kForeignBit,
-                          it.flags & kCapitalizedBit));
-    prev = it.word;
-  }
-  WriteEntries(entries, output);
-  return entries.Count();
-}
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const std::string& appDir) {
@@ -227,13 +160,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       ->required();
   search->footer("Exit status: 0 words listed, 1 no words found, 2 error.");
 
-  std::string packIn, packOut;
-  bool wordList = false;
-  auto* pack = app.add_subcommand("pack", "Write a packed dictionary");
-  pack->add_flag("--word-list", wordList,
-                 "INPUT holds one word per line; flags are taken from its case");
-  pack->add_option("INPUT", packIn, "Text file or word list")->required();
-  pack->add_option("OUTPUT", packOut, "Packed dictionary to write")->required();
+  PackCommand pack(app);
 
   std::string dumpFile;
   auto* dump = app.add_subcommand("dump", "Print every entry of a dictionary, decoded");
@@ -276,23 +203,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     return 0;
   }
 
-  if (*pack) {
-    CliPlatform platform(out, err, {}, false);
-    return RunEvent(platform,
-                    [&] {
-                      if (wordList) {
-                        PackWordList(packIn, packOut);
-                        return;
-                      }
-                      TDic dic(appDir, &platform);
-                      if (!RealFileSystem().FileExists(packIn))
-                        throw PlatformError("Dictionary file " + packIn + " not found");
-                      dic.LoadText(packIn);
-                      WriteEntries(dic.Entries, packOut);
-                    })
-               ? 0
-               : 2;
-  }
+  if (pack.Chosen()) return pack.Run(err, appDir);
 
   if (*dump) {
     CliPlatform platform(out, err, {}, false);

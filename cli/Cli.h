@@ -12,8 +12,4 @@ namespace lexoran {
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const std::string& appDir);
 
-/// Packs a word list of one word per line, taking the flags from case.
-/// Returns the number of entries written. Throws PlatformError.
-std::size_t PackWordList(const std::string& input, const std::string& output);
-
 }  // namespace lexoran

@@ -1,10 +1,21 @@
-# Copies the copyright notice of the package that ships the word list.
-execute_process(COMMAND dpkg -S ${WORD_LIST} OUTPUT_VARIABLE owner ERROR_QUIET
-                OUTPUT_STRIP_TRAILING_WHITESPACE)
-string(REGEX REPLACE ":.*" "" package "${owner}")
-set(notice /usr/share/doc/${package}/copyright)
-if(package AND EXISTS ${notice})
-  configure_file(${notice} ${OUT} COPYONLY)
+# Writes the copyright notice of a bundled dictionary: a line on what it was
+# packed from, then the notice of the Debian package the words come from.
+#   -DNAME=Full.Dic -DOUT=file, and either
+#   -DPACKAGE=wamerican-huge -DLISTS=folder   (packed from its SCOWL lists)
+#   -DWORD_LIST=file                           (packed from one word list)
+if(PACKAGE)
+  string(CONCAT head "${NAME} is packed from the SCOWL word lists that make up Debian's "
+         "${PACKAGE}\npackage, as Debian's scowl package ships them in ${LISTS}.")
 else()
-  file(WRITE ${OUT} "Packed from ${WORD_LIST}; see that file's package for its licence.\n")
+  execute_process(COMMAND dpkg -S ${WORD_LIST} OUTPUT_VARIABLE owner ERROR_QUIET
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX REPLACE ":.*" "" PACKAGE "${owner}")
+  set(head "${NAME} is packed from ${WORD_LIST}.")
+endif()
+set(notice /usr/share/doc/${PACKAGE}/copyright)
+if(PACKAGE AND EXISTS ${notice})
+  file(READ ${notice} text)
+  file(WRITE ${OUT} "${head}\nIts copyright and licence follow.\n\n${text}")
+else()
+  file(WRITE ${OUT} "${head}\nSee that word list's package for its licence.\n")
 endif()

@@ -160,7 +160,7 @@ TEST_F(CliFixture, PackWordListTakesFlagsFromCase) {
   std::string packed = dir.Path() + "list.dic";
   ASSERT_EQ(Lexoran({"pack", "--word-list", list, packed}).status, 0);
   EXPECT_EQ(Lexoran({"dump", packed}).out,
-            "a\tc\napple\t\nnato\ta\nparis\t\nparis\tc\nus\t\nus\ta\n");
+            "a\tc\napple\t\ncafe\tf\nnato\ta\nparis\t\nparis\tc\nus\t\n");
 }
 
 TEST_F(CliFixture, HelpPerCommand) {

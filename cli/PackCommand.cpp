@@ -1,0 +1,120 @@
+#include "PackCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <ostream>
+
+#include "AccentFold.h"
+#include "PackedFileWriter.h"
+#include "Platform.h"
+#include "UDict.h"
+#include "WordListPacker.h"
+
+namespace lexoran {
+namespace {
+
+// Errors of a pack, reported as the command line reports every error.
+class PackPlatform : public Platform {
+ public:
+  explicit PackPlatform(std::ostream& err) : err_(err) {}
+  void ShowMessage(const std::string& text) override { err_ << "lexoran: " << text << '\n'; }
+  bool Confirm(const std::string&) override { return false; }
+  bool ExecuteChooser(const ChooserOptions&) override { return false; }
+  std::string ChooserFileName() const override { return {}; }
+  void SetBusy(bool) override {}
+  void ReportError(const std::string& text) override { err_ << "lexoran: " << text << '\n'; }
+
+ private:
+  std::ostream& err_;
+};
+
+// A word list may begin with an accented letter, whose first byte is 0x80
+// or more as a packed file's is. A packed file's first entry shares nothing
+// with a word before it, so its header has p = 0, and the header and its
+// letters are never well-formed UTF-8.
+bool LooksPacked(const std::string& text) {
+  if (text.empty() || static_cast<unsigned char>(text[0]) < kPackedBit) return false;
+  if ((static_cast<unsigned char>(text[0]) & kPrefixMask) != 0) return false;
+  const std::string_view first(text.data(), std::min(text.find_first_of("\r\n"), text.size()));
+  return DetectEncoding(first) == TextEncoding::Latin1;
+}
+
+void MustExist(const std::string& path) {
+  if (!RealFileSystem().FileExists(path))
+    throw PlatformError("Dictionary file " + path + " not found");
+}
+
+// Some words' warnings are enough to show what went wrong; a list in
+// another script would otherwise bury the terminal.
+constexpr std::size_t kWarningsShown = 20;
+
+}  // namespace
+
+PackCommand::PackCommand(CLI::App& app) {
+  command_ = app.add_subcommand("pack", "Write a packed dictionary");
+  command_->add_flag("--word-list", wordList_,
+                     "INPUT holds one word per line; its flags are taken from case "
+                     "(Paris capitalized, NATO abbreviation)");
+  command_->add_option("--words", words_, "A word list of plain words (repeatable)")
+      ->allow_extra_args(false)
+      ->type_name("FILE");
+  command_->add_option("--names", names_, "A word list of capitalized words (repeatable)")
+      ->allow_extra_args(false)
+      ->type_name("FILE");
+  command_->add_option("--abbreviations", abbreviations_,
+                       "A word list of abbreviations, in either case (repeatable)")
+      ->allow_extra_args(false)
+      ->type_name("FILE");
+  command_->add_option("INPUT", input_, "Text file, word list or packed dictionary")
+      ->required();
+  command_->add_option("OUTPUT", output_, "Packed dictionary to write (replaced in one step)")
+      ->required();
+  command_->footer(
+      "Accented letters are folded (cafe from café) and the word flagged foreign unless the "
+      "lists hold it unaccented too; words with an apostrophe are left out. A packed INPUT "
+      "keeps its entries and flags. INPUT may be OUTPUT.");
+}
+
+bool PackCommand::Chosen() const { return command_->parsed(); }
+
+int PackCommand::Run(std::ostream& err, const std::string& appDir) {
+  PackPlatform platform(err);
+  WordListPacker packer;
+  const bool ok = RunEvent(platform, [&] {
+    // Everything is read before anything is written, so OUTPUT may be one
+    // of the inputs.
+    MustExist(input_);
+    const std::string text = ReadWholeFile(RealFileSystem(), input_);
+    if (LooksPacked(text)) {
+      TDic dic(appDir, nullptr);
+      dic.Load(input_);
+      packer.AddEntries(dic.Entries, input_);
+    } else if (wordList_) {
+      packer.AddList(text, ListKind::ByCase, input_);
+    } else {
+      TDic dic(appDir, nullptr);
+      dic.LoadText(input_);
+      packer.AddEntries(dic.Entries, input_);
+    }
+    const std::pair<const std::vector<std::string>*, ListKind> lists[] = {
+        {&words_, ListKind::Words},
+        {&names_, ListKind::Names},
+        {&abbreviations_, ListKind::Abbreviations}};
+    for (const auto& [files, kind] : lists) {
+      for (const std::string& file : *files) {
+        MustExist(file);
+        packer.AddList(ReadWholeFile(RealFileSystem(), file), kind, file);
+      }
+    }
+    WritePackedFile(packer.Pack(), output_);
+  });
+  const auto& warnings = packer.Warnings();
+  for (std::size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i)
+    err << "lexoran: warning: " << warnings[i] << '\n';
+  if (warnings.size() > kWarningsShown)
+    err << "lexoran: warning: " << warnings.size() - kWarningsShown
+        << " more words left out\n";
+  return ok ? 0 : 2;
+}
+
+}  // namespace lexoran

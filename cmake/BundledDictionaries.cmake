@@ -1,0 +1,100 @@
+# The bundled dictionaries, packed at build time from the SCOWL lists that
+# Debian's scowl package ships one by one: the same lists that make up
+# wamerican-huge, wbritish-huge and wcanadian-huge (each names them in its
+# doc folder), so that each word's flags come from the list it is in.
+# Included where the lexoran target is defined.
+
+set(LEXORAN_SCOWL_DIR "/usr/share/dict/scowl"
+    CACHE PATH "Folder of the SCOWL word lists (Debian package scowl)")
+
+# lexoran_bundled_dictionary(NAME PACKAGE FALLBACK_LIST)
+# Packs NAME.Dic from the lists PACKAGE was made of, or, when they are not
+# on this machine, from FALLBACK_LIST with flags taken from case.
+function(lexoran_bundled_dictionary name package fallback)
+  set(used /usr/share/doc/${package}/${package}.scowl-word-lists-used)
+  # Some installations leave out the doc folders; the names as Debian 12
+  # has them are kept here.
+  if(NOT EXISTS ${used})
+    set(used ${PROJECT_SOURCE_DIR}/cmake/scowl-lists/${package}.txt)
+  endif()
+  set(out ${LEXORAN_APP_DIR}/${name}.Dic)
+  set(notice ${out}.copyright)
+  set(args "")
+  set(depends "")
+  set(mixed "")
+  if(EXISTS ${used} AND IS_DIRECTORY ${LEXORAN_SCOWL_DIR})
+    file(STRINGS ${used} lines REGEX "^  [^ ]")
+    list(APPEND depends ${used})
+    foreach(line ${lines})
+      string(STRIP "${line}" list)
+      set(file ${LEXORAN_SCOWL_DIR}/${list})
+      if(NOT EXISTS ${file})
+        message(WARNING "${file} not found: ${name}.Dic is packed without it")
+        continue()
+      endif()
+      list(APPEND depends ${file})
+      if(list MATCHES "-(words|contractions)\\.")
+        list(APPEND args --words ${file})
+      elseif(list MATCHES "-(upper|proper-names)\\.")
+        list(APPEND args --names ${file})
+      elseif(list MATCHES "-abbreviations\\.|^special-roman-numerals\\.")
+        # Roman numerals are no more words than "etc" is.
+        list(APPEND args --abbreviations ${file})
+      else()
+        # A list of several kinds (the hacker's words: AFAIK, Dilbert,
+        # grep) is flagged by case.
+        list(APPEND mixed ${file})
+      endif()
+    endforeach()
+    if(NOT mixed)
+      message(FATAL_ERROR "${used} names no list to pack ${name}.Dic from")
+    endif()
+    list(POP_FRONT mixed input)
+    foreach(file ${mixed})
+      list(APPEND args --words ${file})
+    endforeach()
+    set(notice_args -DPACKAGE=${package} -DLISTS=${LEXORAN_SCOWL_DIR})
+  elseif(EXISTS ${fallback})
+    message(WARNING "${LEXORAN_SCOWL_DIR} not found: ${name}.Dic is packed "
+                    "from ${fallback}, its flags taken from case (install scowl and ${package})")
+    set(input ${fallback})
+    set(depends ${fallback})
+    set(notice_args -DWORD_LIST=${fallback})
+  else()
+    message(WARNING "Neither the lists of ${package} nor ${fallback} found: "
+                    "${name}.Dic is not built (install scowl and ${package})")
+    return()
+  endif()
+
+  add_custom_command(
+    OUTPUT ${out} ${notice}
+    COMMAND lexoran pack --word-list ${args} ${input} ${out}
+    COMMAND ${CMAKE_COMMAND} ${notice_args} -DNAME=${name}.Dic -DOUT=${notice}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CopyWordListNotice.cmake
+    DEPENDS lexoran ${depends} ${PROJECT_SOURCE_DIR}/cmake/CopyWordListNotice.cmake
+    COMMENT "Packing the bundled dictionary ${name}.Dic"
+    VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY LEXORAN_BUNDLED_DICTIONARIES ${out})
+  if(LEXORAN_BUILD_TESTS)
+    # The same lists must give the same bytes: a release can be rebuilt and
+    # checked.
+    set(again ${CMAKE_CURRENT_BINARY_DIR}/${name}.Dic.again)
+    set(quoted "")
+    foreach(arg ${args} ${input} ${again})
+      string(APPEND quoted " '${arg}'")
+    endforeach()
+    add_test(NAME BundledDictionary.${name}IsReproducible
+             COMMAND sh -c "'$<TARGET_FILE:lexoran>' pack --word-list${quoted} && cmp '${out}' '${again}'")
+  endif()
+  install(FILES ${out} ${notice} DESTINATION ${LEXORAN_INSTALL_APPDIR})
+endfunction()
+
+lexoran_bundled_dictionary(Full wamerican-huge ${LEXORAN_WORD_LIST})
+lexoran_bundled_dictionary(British wbritish-huge /usr/share/dict/british-english-huge)
+lexoran_bundled_dictionary(Canadian wcanadian-huge /usr/share/dict/canadian-english-huge)
+
+get_property(bundled GLOBAL PROPERTY LEXORAN_BUNDLED_DICTIONARIES)
+if(bundled)
+  # Named for the one the programs load by default; it packs all of them.
+  add_custom_target(full_dic ALL DEPENDS ${bundled})
+endif()

@@ -1,0 +1,166 @@
+#include "WordListPacker.h"
+
+#include <algorithm>
+
+#include "AccentFold.h"
+
+namespace lexoran {
+namespace {
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+void Lower(std::string& word) {
+  for (char& c : word)
+    if (IsUpper(c)) c = static_cast<char>(c | 0x20);
+}
+
+// The flags case gives `word` (ASCII letters), or false when it gives none
+// that fits: a capital inside a word in lower case.
+bool FlagsFromCase(const std::string& word, std::uint8_t& flags) {
+  std::size_t upper = 0;
+  for (char c : word) upper += IsUpper(c);
+  if (upper == 0) flags = 0;
+  else if (IsUpper(word[0]) && upper == 1) flags = kCapitalizedBit;
+  else if (upper == word.size()) flags = kAbbreviationBit;
+  else return false;
+  return true;
+}
+
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string s;
+  for (char c : text) s += Utf8(static_cast<unsigned char>(c));
+  return s;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+void WordListPacker::AddList(std::string_view text, ListKind kind, const std::string& name) {
+  const TextEncoding encoding = DetectEncoding(text);
+  std::size_t pos = 0, lineNumber = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view raw = text.substr(pos, end - pos);
+    // CR LF counts as one line end, for the line numbers of warnings.
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
+    pos = end + 1;
+    ++lineNumber;
+    const std::string_view line = Trim(raw);
+    if (line.empty()) continue;
+    FoldedWord w = FoldWord(line, encoding);
+    if (!w.accepted) {
+      // ASCII signs (apostrophes of possessives and contractions, digits,
+      // hyphens) mark what is not a crossword answer; anything else is a
+      // letter the fold does not know, worth a word.
+      if (w.refused >= 0x80)
+        warnings_.push_back(name + ":" + std::to_string(lineNumber) + ": left out \"" +
+                            (encoding == TextEncoding::Utf8 ? std::string(line)
+                                                            : Latin1ToUtf8(line)) +
+                            "\": '" + Utf8(w.refused) + "' has no plain letter");
+      continue;
+    }
+    std::uint8_t flags = 0;
+    switch (kind) {
+      case ListKind::ByCase:
+        if (!FlagsFromCase(w.letters, flags)) continue;
+        break;
+      case ListKind::Words: flags = 0; break;
+      case ListKind::Names:
+        // A name in capitals throughout (AOL, BMW) is an acronym: shown as
+        // "Aol" it would be neither the name nor the letters.
+        flags = w.letters.size() >= 2 && std::all_of(w.letters.begin(), w.letters.end(), IsUpper)
+                    ? kAbbreviationBit
+                    : kCapitalizedBit;
+        break;
+      case ListKind::Abbreviations: flags = kAbbreviationBit; break;
+    }
+    Lower(w.letters);
+    items_.push_back({std::move(w.letters), flags, w.folded});
+  }
+}
+
+void WordListPacker::AddEntries(const EntryList& entries, const std::string& name) {
+  std::string word;
+  bool a, f, c;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    UnpackEntry(word, entries[i], word, a, f, c);
+    const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
+      return ch >= 'a' && ch <= 'z';
+    });
+    if (!letters) {
+      warnings_.push_back(name + ": entry " + std::to_string(i + 1) +
+                          " left out: it does not decode to letters a to z");
+      continue;
+    }
+    const std::uint8_t flags = (a ? kAbbreviationBit : 0) | (f ? kForeignBit : 0) |
+                               (c ? kCapitalizedBit : 0);
+    items_.push_back({word, flags, false});
+  }
+}
+
+EntryList WordListPacker::Pack() {
+  // Items that show alike (same word, capital or not) become neighbours,
+  // the unaccented ones first.
+  auto shown = [](const Item& it) { return (it.flags & kCapitalizedBit) != 0; };
+  std::sort(items_.begin(), items_.end(), [&](const Item& x, const Item& y) {
+    if (x.word != y.word) return x.word < y.word;
+    if (shown(x) != shown(y)) return shown(x) < shown(y);
+    if (x.folded != y.folded) return x.folded < y.folded;
+    return x.flags < y.flags;
+  });
+
+  struct Out {
+    const std::string* word;
+    std::uint8_t flags;
+  };
+  std::vector<Out> out;
+  out.reserve(items_.size());
+  for (std::size_t i = 0; i < items_.size();) {
+    std::size_t j = i;
+    bool plain = false;
+    std::uint8_t flags = 0;
+    // The categories the group's unaccented items have: an accented form of
+    // one of them is the same word, not a foreign one.
+    std::vector<std::uint8_t> unaccented;
+    for (; j < items_.size() && items_[j].word == items_[i].word &&
+           shown(items_[j]) == shown(items_[i]);
+         ++j) {
+      const Item& it = items_[j];
+      std::uint8_t f = it.flags;
+      if (it.folded) {
+        if (std::find(unaccented.begin(), unaccented.end(), f) != unaccented.end()) continue;
+        f |= kForeignBit;
+      } else {
+        unaccented.push_back(f);
+      }
+      if (f == 0) plain = true;
+      flags |= f;
+    }
+    out.push_back({&items_[i].word, plain ? std::uint8_t{0} : flags});
+    i = j;
+  }
+  // Within one word, the entries in header order, as before merging.
+  std::stable_sort(out.begin(), out.end(), [](const Out& x, const Out& y) {
+    if (*x.word != *y.word) return *x.word < *y.word;
+    return x.flags < y.flags;
+  });
+
+  EntryList entries;
+  std::string_view prev;
+  for (const Out& o : out) {
+    entries.AddEntry(static_cast<char>(kPackedBit | o.flags | SharedLetters(prev, *o.word)),
+                     std::string_view(*o.word).substr(SharedLetters(prev, *o.word)));
+    prev = *o.word;
+  }
+  items_.clear();
+  items_.shrink_to_fit();
+  return entries;
+}
+
+}  // namespace lexoran

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+
+#include "Cli.h"
+#include "TestFiles.h"
+
+namespace lexoran {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+struct PackFixture : ::testing::Test {
+  TempDir dir;
+  struct Run {
+    int status;
+    std::string out, err;
+  };
+  Run Lexoran(std::vector<std::string> args) {
+    args.insert(args.begin(), "lexoran");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path());
+    return {status, out.str(), err.str()};
+  }
+  std::string Dump(const std::string& file) { return Lexoran({"dump", file}).out; }
+  // Names in the folder, so that a temporary file left behind shows.
+  std::vector<std::string> Files() {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir.Path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(PackFixture, CategoryListsGiveTheirFlags) {
+  const std::string words = dir.Write("w.txt", "café\nresume\nrésumé\njato\ndon't\n");
+  const std::string words2 = dir.Write("w2.txt", "china\n");
+  const std::string names = dir.Write("n.txt", "Bogotá\nChina\n");
+  const std::string abbr = dir.Write("a.txt", "etc\nJATO\n");
+  const std::string abbr2 = dir.Write("a2.txt", "NATO\n");
+  const std::string mixed = dir.Write("m.txt", "Paris\nAFAIK\n");
+  const std::string out = dir.Path() + "out.dic";
+  Run r = Lexoran({"pack", "--word-list", "--words", words, "--names", names, "--abbreviations",
+                   abbr, "--words", words2, "--abbreviations", abbr2, mixed, out});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Dump(out),
+            "afaik\ta\nbogota\tfc\ncafe\tf\nchina\t\nchina\tc\netc\ta\njato\t\nnato\ta\n"
+            "paris\tc\nresume\t\n");
+  // With a text INPUT, its words are plain beside the lists.
+  const std::string text = dir.Write("t.txt", "The jato, the cat.");
+  ASSERT_EQ(Lexoran({"pack", "--abbreviations", abbr, text, out}).status, 0);
+  EXPECT_EQ(Dump(out), "cat\t\netc\ta\njato\t\nthe\t\n");
+}
+
+TEST_F(PackFixture, WordsWithoutPlainLettersAreReportedAndTheRestPacked) {
+  std::string list = "cat\n";
+  for (int i = 0; i < 25; ++i) list += "\xce\xb1" + std::string(i + 1, 'x') + "\n";
+  const std::string out = dir.Path() + "out.dic";
+  Run r = Lexoran({"pack", "--word-list", dir.Write("l.txt", list), out});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Dump(out), "cat\t\n");
+  // The first twenty words, then a count of the rest.
+  EXPECT_TRUE(r.err.starts_with("lexoran: warning: " + dir.Path() +
+                                "l.txt:2: left out \"αx\": 'α' has no plain letter\n"))
+      << r.err;
+  EXPECT_TRUE(r.err.ends_with("l.txt:21: left out \"αxxxxxxxxxxxxxxxxxxxx\": 'α' has no plain "
+                              "letter\nlexoran: warning: 5 more words left out\n"))
+      << r.err;
+}
+
+TEST_F(PackFixture, PackedInputKeepsItsEntriesAndFlags) {
+  const std::string packed = dir.Write("in.dic",
+                                       "\xa0" "cafe\r\n\x80" "nato\r\n\xd4\r\n\x90" "paris\r\n");
+  const std::string out = dir.Path() + "out.dic";
+  for (const char* mode : {"", "--word-list"}) {
+    std::vector<std::string> args{"pack"};
+    if (*mode) args.push_back(mode);
+    args.insert(args.end(), {packed, out});
+    ASSERT_EQ(Lexoran(args).status, 0) << mode;
+    EXPECT_EQ(dir.Read("out.dic"), dir.Read("in.dic")) << mode;
+  }
+  // A word list that starts with an accented letter is still a word list.
+  ASSERT_EQ(Lexoran({"pack", "--word-list", dir.Write("l.txt", "éclair\n"), out}).status, 0);
+  EXPECT_EQ(Dump(out), "eclair\tf\n");
+}
+
+TEST_F(PackFixture, PackToItselfAlsoThroughALink) {
+  const std::string file = dir.Write("x.txt", "Paris\ncafé\ndog\n");
+  const std::string link = dir.Path() + "link.dic";
+  fs::create_symlink(file, link);
+  ASSERT_EQ(Lexoran({"pack", "--word-list", file, file}).status, 0);
+  const std::string once = dir.Read("x.txt");
+  EXPECT_EQ(Dump(file), "cafe\tf\ndog\t\nparis\tc\n");
+  // Packed again, through the link, it stays as it is, and the link stays.
+  ASSERT_EQ(Lexoran({"pack", "--word-list", link, link}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(dir.Read("x.txt"), once);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"link.dic", "x.txt"}));
+}
+
+TEST_F(PackFixture, AFailedWriteLeavesTheOutputAsItWas) {
+  const std::string input = dir.Write("in.txt", "cat dog\n");
+  const std::string old = "\x80" "old\r\n";
+  struct Case {
+    const char* tag;
+    std::string output;
+    std::string err;  // after "lexoran: "
+  } cases[] = {
+      {"read-only file", dir.Path() + "ro.dic",
+       "Cannot write file \"" + dir.Path() + "ro.dic\". Permission denied."},
+      {"folder", dir.Path() + "sub",
+       "Cannot create file \"" + dir.Path() + "sub\". Is a directory."},
+      {"missing folder", dir.Path() + "none/out.dic",
+       "Cannot create file \"" + dir.Path() + "none/out.dic\". No such file or directory."},
+      {"full device", "/dev/full",
+       "Cannot write file \"/dev/full\". No space left on device."},
+  };
+  dir.Write("ro.dic", old);
+  ::chmod((dir.Path() + "ro.dic").c_str(), 0444);
+  fs::create_directory(dir.Path() + "sub");
+  for (const Case& c : cases) {
+    Run r = Lexoran({"pack", input, c.output});
+    EXPECT_EQ(r.status, 2) << c.tag;
+    EXPECT_EQ(r.err, "lexoran: " + c.err + "\n") << c.tag;
+  }
+  EXPECT_EQ(dir.Read("ro.dic"), old);
+  struct stat st;
+  ASSERT_EQ(::stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));  // still the device, not a file put in its place
+  EXPECT_EQ(Files(), (std::vector<std::string>{"in.txt", "ro.dic", "sub"}));
+}
+
+TEST_F(PackFixture, ARefusedWriteMidFileRemovesTheTemporaryFile) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) {
+    for (int n = i; n > 0; n /= 26) text += static_cast<char>('a' + n % 26);
+    text += ' ';
+  }
+  const std::string input = dir.Write("in.txt", text);
+  const std::string old = "\x80" "old\r\n";
+  dir.Write("out.dic", old);
+  ::chmod((dir.Path() + "out.dic").c_str(), 0640);
+  // A file size limit makes the disk refuse the bytes past 4 KiB, as a full
+  // disk would.
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Run r = Lexoran({"pack", input, dir.Path() + "out.dic"});
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "lexoran: Cannot write file \"" + dir.Path() + "out.dic\". File too large.\n");
+  EXPECT_EQ(dir.Read("out.dic"), old);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"in.txt", "out.dic"}));
+  // Without the limit it is replaced, keeping its permissions.
+  ASSERT_EQ(Lexoran({"pack", input, dir.Path() + "out.dic"}).status, 0);
+  EXPECT_NE(dir.Read("out.dic"), old);
+  struct stat st;
+  ASSERT_EQ(::stat((dir.Path() + "out.dic").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(PackFixture, AMissingInputWritesNothing) {
+  Run r = Lexoran({"pack", "--word-list", "--names", dir.Path() + "none.txt",
+                   dir.Write("in.txt", "cat\n"), dir.Path() + "out.dic"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "lexoran: Dictionary file " + dir.Path() + "none.txt not found.\n");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"in.txt"}));
+}
+
+}  // namespace
+}  // namespace lexoran
