@@ -47,6 +47,8 @@ lexoran search --exclude |
 lexoran search --caps ca|
 lexoran search -- |
 lexoran pack --word-list |Own.Dic words.txt
+lexoran pack --words |Own.Dic words.txt
+lexoran pack --names = O|Own.Dic
 lexoran pack w|words.txt
 lexoran dump |Own.Dic words.txt
 CASES
