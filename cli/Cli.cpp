@@ -2,12 +2,16 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "AnagramCommand.h"
+#include "BatchStores.h"
+#include "Output.h"
 #include "PackCommand.h"
 #include "Platform.h"
 #include "SearchView.h"
@@ -21,7 +25,8 @@ namespace {
 // The result list as standard output: words are written as they are found,
 // through one buffer, and nothing of the list is kept. "No words found" is
 // only ever the single item of a list, so the first item waits until a
-// second one shows it is a word.
+// second one shows it is a word. In a batch each line starts with the
+// pattern and a tab.
 class StreamResults : public ResultList {
  public:
   explicit StreamResults(std::ostream& out) : out_(out) {}
@@ -29,7 +34,7 @@ class StreamResults : public ResultList {
     // A search clears only a list it has not written to yet.
     count_ = 0;
     first_.clear();
-    used_ = 0;
+    noWordsFound = false;
   }
   void Add(std::string_view item) override {
     if (++count_ == 1) [[unlikely]] {
@@ -41,42 +46,43 @@ class StreamResults : public ResultList {
     Put(item);
   }
   std::size_t Count() const override { return count_; }
+  // Runs in the search's clean-up, also while an OutputFailed thrown by Add
+  // unwinds it, so it throws nothing: Flush gives the failure.
   void EndUpdate() override {
-    if (count_ == 1) {
-      if (first_ == kNoWordsFound) noWordsFound = true;
-      else Put(first_);
+    try {
+      if (failed_) return;
+      if (count_ == 1) {
+        if (first_ == kNoWordsFound) noWordsFound = true;
+        else Put(first_);
+      }
+      if (prefix_.empty()) out_.Flush();
+    } catch (const OutputFailed& failure) {
+      failed_ = failure;
     }
-    Flush();
+  }
+  /// Starts every line with `prefix` from now on.
+  void SetPrefix(std::string prefix) { prefix_ = std::move(prefix); }
+  /// Writes out what is buffered. Throws OutputFailed, also for a failure
+  /// met before.
+  void Flush() {
+    ThrowIfFailed();
+    out_.Flush();
+  }
+  void ThrowIfFailed() const {
+    if (failed_) throw *failed_;
   }
   bool noWordsFound = false;
 
  private:
-  // A plain array rather than a string: a word and its line end go in with
-  // one copy and one bound test, which with every word of a list written
-  // is most of the cost of writing it.
-  static constexpr std::size_t kBuffer = 1 << 16;
   void Put(std::string_view item) {
-    if (kBuffer - used_ < item.size() + 1) [[unlikely]] {
-      Flush();
-      if (item.size() + 1 > kBuffer) {
-        out_.write(item.data(), static_cast<std::streamsize>(item.size()));
-        out_.put('\n');
-        return;
-      }
-    }
-    std::memcpy(buffer_.get() + used_, item.data(), item.size());
-    used_ += item.size();
-    buffer_[used_++] = '\n';
+    if (prefix_.empty()) out_.Put(item);
+    else out_.Put(prefix_, item);
   }
-  void Flush() {
-    out_.write(buffer_.get(), static_cast<std::streamsize>(used_));
-    used_ = 0;
-  }
-  std::ostream& out_;
+  LineWriter out_;
   std::size_t count_ = 0;
   std::string first_;
-  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBuffer);
-  std::size_t used_ = 0;
+  std::string prefix_;
+  std::optional<OutputFailed> failed_;
 };
 
 // The window's dialogs and search view, answered from the command line:
@@ -88,22 +94,30 @@ class CliPlatform : public Platform, public SearchView {
       : results(out), err_(err), input_(std::move(input)), anagram_(anagram) {}
 
   void ShowMessage(const std::string& text) override {
-    err_ << text << '\n';
+    err_ << "lexoran: " << context << text << '\n';
     messageShown = true;
   }
-  bool Confirm(const std::string&) override { return anagram_; }
+  bool Confirm(const std::string&) override {
+    asked = true;
+    return anagram_;
+  }
   bool ExecuteChooser(const ChooserOptions&) override { return false; }
   std::string ChooserFileName() const override { return {}; }
   void SetBusy(bool) override {}
   void ReportError(const std::string& text) override {
-    err_ << "lexoran: " << text << '\n';
+    err_ << "lexoran: " << context << text << '\n';
     errorReported = true;
   }
   SearchInput ReadSearchInput() override { return input_; }
   ResultList& Results() override { return results; }
+  void SetPattern(std::string pattern) { input_.Pattern = std::move(pattern); }
 
   bool messageShown = false;
   bool errorReported = false;
+  /// The anagram question came up.
+  bool asked = false;
+  /// Put before each message, after the program's name: "line 3: ".
+  std::string context;
   StreamResults results;
 
  private:
@@ -135,72 +149,286 @@ std::string FlagLetters(bool a, bool f, bool c) {
   return s;
 }
 
-}  // namespace
+constexpr const char* kAnagramHint =
+    "--anagram would look for words that rearrange the known letters plus any one letter";
 
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-           const std::string& appDir) {
-  CLI::App app{"Find the words of a dictionary that fit a pattern.", "lexoran"};
-  app.require_subcommand(1);
-
+struct SearchRequest {
   SearchInput input;
   std::string dictFile;
   bool anagram = false;
-  auto* search = app.add_subcommand(
+  bool batch = false;
+  std::string batchFile;  // "-" or empty: standard input
+};
+
+int SearchOne(const SearchRequest& request, std::ostream& out, std::ostream& err,
+              const std::string& appDir) {
+  // The window just clears its list for a blank pattern; a command line
+  // says why nothing happened.
+  if (NormalizePattern(request.input.Pattern).empty()) {
+    err << "lexoran: the pattern is empty\n";
+    return 2;
+  }
+  CliPlatform platform(out, err, request.input, request.anagram);
+  TDic dic(appDir, &platform);
+  if (!LoadDictionary(dic, platform, request.dictFile)) return 2;
+  TSearchAnagrams anagrams(dic, &platform);
+  WordSearch words(dic, platform, platform, &anagrams);
+  if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
+  if (platform.messageShown) return 2;
+  platform.results.Flush();
+  if (platform.results.noWordsFound) {
+    err << "lexoran: " << kNoWordsFound << '\n';
+    if (platform.asked && !request.anagram) err << "lexoran: " << kAnagramHint << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// One search per line, in one process. A pattern that fits nothing writes
+// nothing, not even "No words found" or the --anagram hint: a script asking
+// thousands of questions reads the answers from stdout and takes any line
+// on stderr for a fault. With --anagram such a pattern's rearrangements
+// come under the pattern as its words would.
+int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& err,
+                const std::string& appDir) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  const bool fromFile = !request.batchFile.empty() && request.batchFile != "-";
+  if (fromFile) {
+    file.open(request.batchFile, std::ios::binary);
+    if (!file) {
+      err << "lexoran: cannot read \"" << request.batchFile << "\": " << std::strerror(errno)
+          << '\n';
+      return 2;
+    }
+    in = &file;
+  }
+  CliPlatform platform(out, err, request.input, request.anagram);
+  TDic dic(appDir, &platform);
+  if (!LoadDictionary(dic, platform, request.dictFile)) return 2;
+  BatchStores stores(dic);
+  bool anyFound = false, anyFailed = false;
+  std::string line;
+  for (std::size_t number = 1; std::getline(*in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (NormalizePattern(line).empty()) continue;  // blank lines ask nothing
+    platform.SetPattern(line);
+    platform.context = "line " + std::to_string(number) + ": ";
+    platform.messageShown = false;
+    platform.results.SetPrefix(line + '\t');
+    const bool ok = RunEvent(platform, [&] {
+      const std::string pattern = NormalizePattern(line);
+      TDic& store = IsValidPattern(pattern) ? stores.For(pattern, request.anagram) : dic;
+      TSearchAnagrams anagrams(store, &platform);
+      WordSearch(store, platform, platform, &anagrams).DoSearch();
+    });
+    platform.results.ThrowIfFailed();
+    if (!ok || platform.messageShown) {
+      anyFailed = true;
+      continue;
+    }
+    if (platform.results.Count() != 0 && !platform.results.noWordsFound) anyFound = true;
+  }
+  platform.results.Flush();
+  if (in->bad()) {
+    err << "lexoran: cannot read "
+        << (fromFile ? "\"" + request.batchFile + "\"" : std::string("the standard input"))
+        << ": " << std::strerror(errno) << '\n';
+    return 2;
+  }
+  return anyFailed ? 2 : anyFound ? 0 : 1;
+}
+
+int RunAnagram(const AnagramRequest& request, const std::string& dictFile, std::ostream& out,
+               std::ostream& err, const std::string& appDir) {
+  if (std::string problem = CheckAnagramRequest(request); !problem.empty()) {
+    err << "lexoran: " << problem << '\n';
+    return 2;
+  }
+  CliPlatform platform(out, err, {}, false);
+  TDic dic(appDir, &platform);
+  if (!LoadDictionary(dic, platform, dictFile)) return 2;
+  return RunAnagramCommand(dic, request, out, err);
+}
+
+void CheckOutput(std::ostream& out) {
+  out.flush();
+  if (!out) throw OutputFailed{OutputErrorOf(out)};
+}
+
+constexpr const char* kFilterHelp[] = {
+    "Letters the words must not contain",
+    "Include abbreviations",
+    "Include foreign words",
+    "Include capitalized words (shown with a capital)",
+};
+
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               const std::string& appDir) {
+  CLI::App app{
+      "Find the words of a dictionary that fit a pattern, or that use up a set of letters.",
+      "lexoran"};
+  app.require_subcommand(1);
+  app.set_version_flag("-V,--version", std::string("lexoran ") + LEXORAN_VERSION,
+                       "Print the version and exit");
+
+  SearchRequest search;
+  auto* searchCmd = app.add_subcommand(
       "search", "List the words that fit PATTERN, as the window's \"Search\" does");
-  search->add_option("--dict", dictFile, "Dictionary file (default: the default dictionary)");
-  search->add_option("--exclude", input.Exclude, "Letters the words must not contain");
-  search->add_flag("--abbrevs", input.UseAbbrevs, "Include abbreviations");
-  search->add_flag("--foreign", input.UseForeign, "Include foreign words");
-  search->add_flag("--caps", input.UseCaps, "Include capitalized words");
-  search->add_flag("--anagram", anagram,
-                   "Answer Yes when a one-missing-letter anagram search is offered");
-  search->add_option("PATTERN", input.Pattern,
-                     "Known letters; '-', '_', '/', '?' or space for one unknown letter, '*' for "
-                     "any run (put '--' before a pattern that begins with '-')")
-      ->required();
-  search->footer("Exit status: 0 words listed, 1 no words found, 2 error.");
+  searchCmd->add_option("--dict", search.dictFile,
+                        "Dictionary file, plain text or packed (default: the default dictionary)")
+      ->type_name("FILE");
+  searchCmd->add_option("--exclude", search.input.Exclude, kFilterHelp[0])->type_name("LETTERS");
+  searchCmd->add_flag("--abbrevs", search.input.UseAbbrevs, kFilterHelp[1]);
+  searchCmd->add_flag("--foreign", search.input.UseForeign, kFilterHelp[2]);
+  searchCmd->add_flag("--caps", search.input.UseCaps, kFilterHelp[3]);
+  searchCmd->add_flag("--anagram", search.anagram,
+                      "When a pattern with exactly one unknown letter fits nothing, list the "
+                      "words that rearrange its known letters plus any one letter");
+  auto* batchOpt =
+      searchCmd
+          ->add_option("--batch", search.batchFile,
+                       "Read the patterns one per line from FILE (default, or '-': standard "
+                       "input) and print PATTERN<TAB>WORD lines")
+          ->expected(0, 1)
+          ->type_name("[FILE]");
+  searchCmd->add_option("PATTERN", search.input.Pattern,
+                        "Known letters; '-', '_', '/', '?' or space for one unknown letter, '*' "
+                        "for any run (put '--' before a pattern that begins with '-')")
+      ->type_name("");
+  searchCmd->footer(
+      "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
+      "With --batch each pattern is searched as a single search would search it; blank lines "
+      "are passed over. A pattern that fits nothing prints nothing (with --anagram, its "
+      "rearrangements if any). A bad line gets its message on stderr as \"lexoran: line N: "
+      "...\" and the batch goes on. Exit status: 0 when any pattern found words, 1 when none "
+      "did, 2 when any line failed.\n\n"
+      "Examples:\n"
+      "  lexoran search _a_o_n_\n"
+      "  lexoran search --exclude aeo '*ing'\n"
+      "  lexoran search --anagram 'aenrst?'\n"
+      "  printf 'c?t\\n_a_o_n_\\n' | lexoran search --batch");
+
+  AnagramRequest anagram;
+  std::string anagramDict;
+  auto* anagramCmd = app.add_subcommand(
+      "anagram", "List the words, or phrases of up to N words, that use up LETTERS");
+  anagramCmd->add_option("--dict", anagramDict,
+                         "Dictionary file, plain text or packed (default: the default "
+                         "dictionary)")
+      ->type_name("FILE");
+  std::string anagramExclude;
+  anagramCmd->add_option("--exclude", anagramExclude, kFilterHelp[0])->type_name("LETTERS");
+  anagramCmd->add_flag("--abbrevs", anagram.Filter.UseAbbrevs, kFilterHelp[1]);
+  anagramCmd->add_flag("--foreign", anagram.Filter.UseForeign, kFilterHelp[2]);
+  anagramCmd->add_flag("--caps", anagram.Filter.UseCaps, kFilterHelp[3]);
+  auto* wordsOpt = anagramCmd->add_option(
+      "--words", anagram.Words,
+      "List every way to split the letters into at most N words (1 to 64), each phrase once: "
+      "its words in dictionary order, the phrases in dictionary order");
+  wordsOpt->type_name("N");
+  anagramCmd
+      ->add_option("--fit", anagram.Fit,
+                   "List only the words that also fit PATTERN (the search's pattern syntax)")
+      ->type_name("PATTERN")
+      ->excludes(wordsOpt);
+  anagramCmd
+      ->add_option("LETTERS", anagram.Letters,
+                   "The letters to use up, in any order; each '?' stands for any one letter; "
+                   "spaces are passed over")
+      ->required()
+      ->type_name("");
+  anagramCmd->footer(
+      "Words are listed in dictionary order, with the same category options as the search; "
+      "capitalized words are shown with a capital.\n\n"
+      "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
+      "Examples:\n"
+      "  lexoran anagram aenrst\n"
+      "  lexoran anagram 'aenrst?\?'\n"
+      "  lexoran anagram --words 2 dictionary\n"
+      "  lexoran anagram --fit 'b?n??\?' aaabnn");
 
   PackCommand pack(app);
 
   std::string dumpFile;
-  auto* dump = app.add_subcommand("dump", "Print every entry of a dictionary, decoded");
-  dump->add_option("FILE", dumpFile, "Dictionary file (default: the default dictionary)");
+  auto* dump = app.add_subcommand(
+      "dump", "Print every entry of a dictionary, decoded: the word, a tab and its flags "
+              "(a abbreviation, f foreign, c capitalized)");
+  dump->add_option("FILE", dumpFile, "Dictionary file (default: the default dictionary)")
+      ->type_name("");
+
+  // Set after the commands are added, which would take it as theirs.
+  app.footer(
+      "Without --dict, the dictionary is the one named in Dic.ini beside the program "
+      "(section Files, key Default Dictionary), else Full.Dic beside the program; lexoran "
+      "never writes Dic.ini.\n\n"
+      "Exit status: 0 when words were listed, 1 when none were found, 2 on an error. Every "
+      "line lexoran writes to stderr begins with \"lexoran: \".\n\n"
+      "Run 'lexoran COMMAND --help' for the options of a command.\n\n"
+      "Examples:\n"
+      "  lexoran search _a_o_n_\n"
+      "  lexoran search --anagram 'aenrst?'\n"
+      "  lexoran search --batch patterns.txt\n"
+      "  lexoran anagram --words 2 dictionary\n"
+      "  lexoran anagram --fit 'b?n??\?' aaabnn\n"
+      "  lexoran pack --word-list words.txt words.dic\n"
+      "  lexoran dump words.dic");
+  dump->footer("Exit status: 0 when the entries were printed, 2 on an error.");
+
+  // Named here, before the parser, which would call it an extra argument.
+  if (argc > 1 && argv[1][0] != '-') {
+    const std::string_view name = argv[1];
+    if (name != "search" && name != "anagram" && name != "pack" && name != "dump") {
+      err << "lexoran: unknown command '" << name << "'\n"
+          << "lexoran: the commands are search, anagram, pack and dump; see 'lexoran --help'\n";
+      return 2;
+    }
+  }
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int code = app.exit(e, out, err);
-    if (code == 0) return 0;  // --help
+    if (e.get_exit_code() == 0) {  // --help, --version
+      app.exit(e, out, err);
+      CheckOutput(out);
+      return 0;
+    }
+    std::string text = e.what();
+    for (std::size_t pos = 0; pos < text.size();) {
+      std::size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      if (end > pos) err << "lexoran: " << std::string_view(text).substr(pos, end - pos) << '\n';
+      pos = end + 1;
+    }
     for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
       if (LooksLikePattern(argv[i])) {
-        err << "A pattern that begins with '-' goes after '--': lexoran search -- " << argv[i]
-            << '\n';
+        err << "lexoran: a pattern that begins with '-' goes after '--': lexoran search -- "
+            << argv[i] << '\n';
         break;
       }
     }
+    err << "lexoran: see 'lexoran --help'\n";
     return 2;
   }
 
-  if (*search) {
-    // The window just clears its list for a blank pattern; a command line
-    // says why nothing happened.
-    if (NormalizePattern(input.Pattern).empty()) {
-      err << "lexoran: the pattern is empty\n";
+  if (*searchCmd) {
+    search.batch = batchOpt->count() > 0;
+    if (search.batch && !search.input.Pattern.empty()) {
+      err << "lexoran: --batch reads the patterns: give no PATTERN\n";
       return 2;
     }
-    CliPlatform platform(out, err, input, anagram);
-    TDic dic(appDir, &platform);
-    if (!LoadDictionary(dic, platform, dictFile)) return 2;
-    TSearchAnagrams anagrams(dic, &platform);
-    WordSearch words(dic, platform, platform, &anagrams);
-    if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
-    if (platform.messageShown) return 2;
-    out.flush();
-    if (platform.results.noWordsFound) {
-      err << kNoWordsFound << '\n';
-      return 1;
+    if (!search.batch && searchCmd->count("PATTERN") == 0) {
+      err << "lexoran: PATTERN is required (or --batch)\n";
+      return 2;
     }
-    return 0;
+    return search.batch ? SearchBatch(search, out, err, appDir)
+                        : SearchOne(search, out, err, appDir);
+  }
+
+  if (*anagramCmd) {
+    for (char c : NormalizePattern(anagramExclude))
+      if (c >= 'a' && c <= 'z') anagram.Filter.Exclude.set(static_cast<unsigned char>(c));
+    return RunAnagram(anagram, anagramDict, out, err, appDir);
   }
 
   if (pack.Chosen()) return pack.Run(err, appDir);
@@ -209,21 +437,31 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CliPlatform platform(out, err, {}, false);
     TDic dic(appDir, &platform);
     if (!LoadDictionary(dic, platform, dumpFile)) return 2;
+    LineWriter writer(out);
     std::string word;
     bool a, f, c;
-    std::string line;
     for (std::size_t i = 0; i < dic.Entries.Count(); ++i) {
       UnpackEntry(word, dic.Entries[i], word, a, f, c);
-      line.assign(word);
-      line += '\t';
-      line += FlagLetters(a, f, c);
-      line += '\n';
-      out << line;
+      writer.Put(word, "\t" + FlagLetters(a, f, c));
     }
-    out.flush();
+    writer.Flush();
     return 0;
   }
   return 2;
+}
+
+}  // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           const std::string& appDir) {
+  try {
+    return RunCommand(argc, argv, out, err, appDir);
+  } catch (const OutputFailed& failure) {
+    const std::string message = OutputFailureMessage(failure.error);
+    if (message.empty()) return kBrokenPipeStatus;
+    err << message << '\n';
+    return 2;
+  }
 }
 
 }  // namespace lexoran

@@ -47,8 +47,8 @@ MaskMatcher::MaskMatcher(std::string_view mask) {
   fixed_ += tail.size;
   for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
     if (parts[i].empty()) continue;
-    middle_.push_back(MakeSegment(parts[i]));
-    fixed_ += middle_.back().size;
+    middle_.emplace_back(parts[i]);
+    fixed_ += middle_.back().size();
   }
 }
 
@@ -76,19 +76,17 @@ bool MaskMatcher::Quick(QuickMask& quick) const {
   return true;
 }
 
-// The segments between the first and the last star, each at its leftmost
+// The stretches between the first and the last star, each at its leftmost
 // place after the one before: with fixed-length pieces, leftmost is never
-// worse, so no backtracking is needed.
+// worse, so no backtracking is needed, and each byte of the word is searched
+// by one stretch only.
 bool MaskMatcher::Middle(std::string_view word) const {
   std::size_t pos = headSize_;
   const std::size_t limit = word.size() - tailSize_;
-  for (const Segment& s : middle_) {
-    for (;;) {
-      if (pos + s.size > limit) return false;
-      if (Fits(s.checks, word.data() + pos)) break;
-      ++pos;
-    }
-    pos += s.size;
+  for (const StretchFinder& s : middle_) {
+    const std::size_t at = s.Find(word.data(), pos, limit);
+    if (at == StretchFinder::npos) return false;
+    pos = at + s.size();
   }
   return true;
 }

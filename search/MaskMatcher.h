@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "StretchFinder.h"
+
 namespace lexoran {
 
 /// A mask of at most eight known bytes, each at a fixed place from the
@@ -92,7 +94,7 @@ class MaskMatcher {
   std::size_t headSize_ = 0;
   std::vector<Check> tail_;       // after the last '*', anchored at the word's end
   std::size_t tailSize_ = 0;
-  std::vector<Segment> middle_;   // between stars, in order
+  std::vector<StretchFinder> middle_;  // between stars, in order
 };
 
 }  // namespace lexoran

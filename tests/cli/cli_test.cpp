@@ -2,10 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <sstream>
 
 #include "Cli.h"
+#include "Output.h"
 #include "TestFiles.h"
 
 namespace lexoran {
@@ -21,12 +27,19 @@ struct CliRun {
 struct CliFixture : ::testing::Test {
   TempDir dir;
   CliRun Lexoran(std::vector<std::string> args) {
+    std::ostringstream out;
+    CliRun r = Lexoran(std::move(args), out);
+    r.out = out.str();
+    return r;
+  }
+  // With standard output given: its text is not kept.
+  CliRun Lexoran(std::vector<std::string> args, std::ostream& out) {
     args.insert(args.begin(), "lexoran");
     std::vector<const char*> argv;
     for (auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
+    std::ostringstream err;
     int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path());
-    return {status, out.str(), err.str()};
+    return {status, "", err.str()};
   }
   std::string Words() {
     return dir.Write("words.txt", "cat cot cut act scat tact lagoons maroons Cartoon\n");
@@ -44,11 +57,14 @@ TEST_F(CliFixture, SearchPrintsTheFitsAndExitStatusTellsTheOutcome) {
       {{"search", "--dict", dict, "--exclude", "A", "c?t"}, 0, "cot\ncut\n", ""},
       {{"search", "--dict", dict, "_a_o_n_"}, 0, "lagoons\nmaroons\n", ""},
       {{"search", "--dict", dict, "--", "-a-o-n-"}, 0, "lagoons\nmaroons\n", ""},
-      {{"search", "--dict", dict, "zzz"}, 1, "", "No words found\n"},
-      {{"search", "--dict", dict, "tca?"}, 1, "", "No words found\n"},
+      {{"search", "--dict", dict, "zzz"}, 1, "", "lexoran: No words found\n"},
+      {{"search", "--dict", dict, "tca?"}, 1, "",
+       "lexoran: No words found\nlexoran: --anagram would look for words that rearrange the "
+       "known letters plus any one letter\n"},
+      {{"search", "--dict", dict, "tc??"}, 1, "", "lexoran: No words found\n"},
       {{"search", "--dict", dict, "--anagram", "tca?"}, 0, "scat\ntact\n", ""},
       {{"search", "--dict", dict, "c4t"}, 2, "",
-       "Words may contain only letters or '_ - / ? \"space\" or *' characters\n"},
+       "lexoran: Words may contain only letters or '_ - / ? \"space\" or *' characters\n"},
       {{"search", "--dict", dict, "  "}, 2, "", "lexoran: the pattern is empty\n"},
   };
   for (const auto& c : cases) {
@@ -82,12 +98,12 @@ TEST_F(CliFixture, OutputBeyondOneBufferAndAWordLongerThanItStayWhole) {
 TEST_F(CliFixture, DictionaryErrorsNameTheFile) {
   CliRun missing = Lexoran({"search", "--dict", dir.Path() + "gone.dic", "c?t"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "Dictionary file " + dir.Path() + "gone.dic not found\n");
+  EXPECT_EQ(missing.err, "lexoran: Dictionary file " + dir.Path() + "gone.dic not found\n");
 
   // A folder is no file.
   CliRun folder = Lexoran({"search", "--dict", dir.Path(), "c?t"});
   EXPECT_EQ(folder.status, 2);
-  EXPECT_EQ(folder.err, "Dictionary file " + dir.Path() + " not found\n");
+  EXPECT_EQ(folder.err, "lexoran: Dictionary file " + dir.Path() + " not found\n");
 
   // A FIFO with no writer is refused at once rather than waited on.
   const std::string fifo = dir.Path() + "fifo";
@@ -113,7 +129,8 @@ TEST_F(CliFixture, ReadsAPipeHandedOverByTheShell) {
 TEST_F(CliFixture, PatternThatLooksLikeAnOption) {
   CliRun r = Lexoran({"search", "--dict", Words(), "-a-o-n-"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("A pattern that begins with '-' goes after '--': lexoran search -- -a-o-n-"),
+  EXPECT_NE(r.err.find("lexoran: a pattern that begins with '-' goes after '--': "
+                       "lexoran search -- -a-o-n-"),
             std::string::npos)
       << r.err;
 }
@@ -121,7 +138,7 @@ TEST_F(CliFixture, PatternThatLooksLikeAnOption) {
 TEST_F(CliFixture, DefaultDictionaryIsFoundButSettingsAreNeverWritten) {
   CliRun none = Lexoran({"search", "c?t"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "Dictionary file " + dir.Path() + "Full.Dic not found\n");
+  EXPECT_EQ(none.err, "lexoran: Dictionary file " + dir.Path() + "Full.Dic not found\n");
   EXPECT_FALSE(RealFileSystem().FileExists(dir.Path() + "Dic.ini"));
 
   dir.Write("Full.Dic", "\x80" "car\r\n\x82t\r\n");
@@ -164,12 +181,248 @@ TEST_F(CliFixture, PackWordListTakesFlagsFromCase) {
 }
 
 TEST_F(CliFixture, HelpPerCommand) {
-  for (const char* command : {"search", "pack", "dump"}) {
+  for (const char* command : {"search", "anagram", "pack", "dump"}) {
     CliRun r = Lexoran({command, "--help"});
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_NE(r.out.find(std::string("lexoran ") + command), std::string::npos) << r.out;
   }
   EXPECT_EQ(Lexoran({}).status, 2);
+}
+
+TEST_F(CliFixture, VersionAndTheUnknownCommand) {
+  for (const char* flag : {"--version", "-V"}) {
+    CliRun r = Lexoran({flag});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("lexoran ") && r.out.ends_with("\n") &&
+                r.out.find('\n') == r.out.size() - 1)
+        << r.out;
+  }
+  CliRun bogus = Lexoran({"bogus", "x"});
+  EXPECT_EQ(bogus.status, 2);
+  EXPECT_EQ(bogus.err,
+            "lexoran: unknown command 'bogus'\n"
+            "lexoran: the commands are search, anagram, pack and dump; see 'lexoran --help'\n");
+}
+
+TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
+  const std::string dict = Words();
+  const std::vector<std::vector<std::string>> runs = {
+      {},
+      {"--bogus"},
+      {"search", "--bogus", "x"},
+      {"search", "-a-o-n-"},
+      {"search"},
+      {"search", "--dict", dict, "c4t"},
+      {"search", "--dict", dir.Path() + "gone.dic", "c?t"},
+      {"search", "--dict", dict, "--batch", dir.Path() + "gone.txt"},
+      {"search", "--dict", dict, "--batch", dir.Path()},
+      {"search", "--dict", dict, "--batch", dict, "c?t"},
+      {"anagram"},
+      {"anagram", "--dict", dict, "a*b"},
+      {"anagram", "--dict", dict, "  "},
+      {"anagram", "--dict", dict, "--words", "0", "ab"},
+      {"anagram", "--dict", dict, "--words", "65", "ab"},
+      {"anagram", "--dict", dict, "--words", "2", "--fit", "c?t", "tac"},
+      {"anagram", "--dict", dict, "--fit", "c4t", "tac"},
+      {"dump", dir.Path()},
+  };
+  for (const auto& args : runs) {
+    CliRun r = Lexoran(args);
+    SCOPED_TRACE(r.err);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(r.err.empty());
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.starts_with("lexoran: "));
+  }
+}
+
+TEST_F(CliFixture, AnagramCommand) {
+  // paris: capitalized; nato: abbreviation.
+  const std::string dict = dir.Write(
+      "a.dic", std::string("\x80" "act\r\n\x80" "banana\r\n\x80" "bandana\r\n\x80" "cat\r\n"
+                           "\xc0nato\r\n\x90paris\r\n\x80pairs\r\n\x80" "tact\r\n\x80" "tan\r\n"));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"tca"}, 0, "act\ncat\n", ""},
+      {{"TCA"}, 0, "act\ncat\n", ""},
+      {{"--exclude", "x", "t?a"}, 0, "act\ncat\ntan\n", ""},
+      {{"--exclude", "N", "t?a"}, 0, "act\ncat\n", ""},
+      {{"--fit", "b?n???", "aaabnn"}, 0, "banana\n", ""},
+      {{"--fit", "b?n", "aaabnn"}, 1, "", "lexoran: No words found\n"},
+      {{"sirap"}, 0, "pairs\n", ""},
+      {{"--caps", "sirap"}, 0, "Paris\npairs\n", ""},
+      {{"--abbrevs", "aont"}, 0, "nato\n", ""},
+      {{"--words", "2", "tacnat"}, 0, "act tan\ncat tan\n", ""},
+      {{"--words", "3", "tca tca"}, 0, "act act\nact cat\ncat cat\n", ""},
+      {{"zzz"}, 1, "", "lexoran: No words found\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"anagram", "--dict", dict};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.args.back());
+    CliRun r = Lexoran(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST_F(CliFixture, BatchAnswersEachLineAndGoesOnPastBadOnes) {
+  const std::string dict = Words();
+  struct Case {
+    const char* name;
+    std::string lines;
+    std::vector<std::string> options;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"good lines", "c?t\r\n\n  \n_a_o_n_\n", {}, 0,
+       "c?t\tcat\nc?t\tcot\nc?t\tcut\n_a_o_n_\tlagoons\n_a_o_n_\tmaroons\n", ""},
+      {"options hold for every line", "c?t\n*at", {"--exclude", "o"}, 0,
+       "c?t\tcat\nc?t\tcut\n*at\tcat\n*at\tscat\n", ""},
+      {"a bad line", "c4t\nc?t\n", {}, 2, "c?t\tcat\nc?t\tcot\nc?t\tcut\n",
+       "lexoran: line 1: Words may contain only letters or '_ - / ? \"space\" or *' "
+       "characters\n"},
+      {"nothing found, nothing said", "zzz\ntca?\n", {}, 1, "", ""},
+      {"rearrangements under their pattern", "tca?\nzzz\n", {"--anagram"}, 0,
+       "tca?\tscat\ntca?\ttact\n", ""},
+      {"no lines", "", {}, 1, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"search", "--dict", dict};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("--batch");
+    args.push_back(dir.Write("patterns.txt", c.lines));
+    CliRun r = Lexoran(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// A batch searches smaller stores made for it; each line's answers must be
+// those of the same pattern searched alone.
+TEST_F(CliFixture, BatchAnswersAsSingleSearchesDo) {
+  // ab: abbreviation; paris: capitalized; tica: foreign.
+  const std::string dict = dir.Write(
+      "b.dic", std::string("\x80" "a\r\n\x80" "act\r\n\xc1" "b\r\n\x80" "cat\r\n\x81" "ot\r\n"
+                           "\x80i\r\n\x90paris\r\n\x81" "ats\r\n\x80scat\r\n\x80tac\r\n"
+                           "\xa1ica\r\n\x80zoo\r\n"));
+  const std::vector<std::string> patterns = {
+      "c?t", "?a?", "ca*", "*at", "*a*", "?", "??", "a*", "sc*t", "*t", "t?a?", "zq*?",
+      "tca?", "zo*", "p*s", "*", "sc?t", "*ica", "tc*?", "*?tc"};
+  std::string lines;
+  for (const auto& p : patterns) lines += p + '\n';
+  const std::string file = dir.Write("patterns.txt", lines);
+  const std::vector<std::vector<std::string>> optionSets = {
+      {}, {"--anagram"}, {"--exclude", "c"}, {"--caps", "--abbrevs", "--foreign"}};
+  for (const auto& options : optionSets) {
+    SCOPED_TRACE(options.empty() ? "no options" : options[0]);
+    std::string expected;
+    for (const auto& p : patterns) {
+      std::vector<std::string> args = {"search", "--dict", dict};
+      args.insert(args.end(), options.begin(), options.end());
+      args.push_back(p);
+      std::istringstream words(Lexoran(args).out);
+      for (std::string w; std::getline(words, w);) expected += p + '\t' + w + '\n';
+    }
+    std::vector<std::string> args = {"search", "--dict", dict};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {"--batch", file});
+    EXPECT_EQ(Lexoran(args).out, expected);
+  }
+}
+
+// Standard output on a full device: every command stops with the message.
+TEST_F(CliFixture, AFailedWriteIsAnError) {
+  const std::string dict = Words();
+  const std::string patterns = dir.Write("patterns.txt", "c?t\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"search", "--dict", dict, "*"},
+      {"search", "--dict", dict, "--batch", patterns},
+      {"anagram", "--dict", dict, "tca"},
+      {"anagram", "--dict", dict, "--words", "2", "tcatca"},
+      {"dump", dict},
+      {"--help"},
+      {"--version"},
+  };
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args[0] + " " + args.back());
+    int fd = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    FdOutputBuffer buffer(fd);
+    std::ostream out(&buffer);
+    CliRun r = Lexoran(args, out);
+    ::close(fd);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "lexoran: cannot write the output: No space left on device\n");
+  }
+}
+
+// The program itself, with its standard output redirected as a shell would.
+struct ProgramRun {
+  int status;          // exit status, or -1 when ended by a signal
+  int signal;          // the signal that ended it, or 0
+  std::string err;
+};
+
+// `outFd` -1: standard output closed.
+ProgramRun RunProgram(const std::vector<std::string>& args, int outFd, bool ignorePipeSignal) {
+  int errPipe[2];
+  if (::pipe(errPipe) != 0) return {-2, 0, "pipe"};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (outFd < 0) ::close(STDOUT_FILENO);
+    else ::dup2(outFd, STDOUT_FILENO);
+    ::dup2(errPipe[1], STDERR_FILENO);
+    ::close(errPipe[0]);
+    ::signal(SIGPIPE, ignorePipeSignal ? SIG_IGN : SIG_DFL);
+    std::vector<char*> argv;
+    std::string program = LEXORAN_PROGRAM;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(errPipe[1]);
+  std::string err;
+  char chunk[512];
+  for (ssize_t n; (n = ::read(errPipe[0], chunk, sizeof chunk)) > 0;) err.append(chunk, n);
+  ::close(errPipe[0]);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  if (WIFSIGNALED(wstatus)) return {-1, WTERMSIG(wstatus), err};
+  return {WEXITSTATUS(wstatus), 0, err};
+}
+
+TEST_F(CliFixture, TheProgramEndsQuietlyOnAClosedPipeAndLoudlyOnAFailedWrite) {
+  const std::vector<std::string> args = {"search", "--dict", Words(), "*"};
+  for (bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE default");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ::close(out[0]);  // the reader is gone before the first line
+    ProgramRun r = RunProgram(args, out[1], ignored);
+    ::close(out[1]);
+    EXPECT_EQ(r.signal, SIGPIPE);
+    EXPECT_EQ(r.err, "");
+  }
+  int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  ProgramRun r = RunProgram(args, full, false);
+  ::close(full);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "lexoran: cannot write the output: No space left on device\n");
+
+  ProgramRun closed = RunProgram(args, -1, false);
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_EQ(closed.err, "lexoran: cannot write the output: Bad file descriptor\n");
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// Anagrams of any letters: the words of a dictionary that use up a pool of
+// letters exactly, blanks standing for any letter, shown as the pattern
+// search shows words.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "LetterPool.h"
+#include "SearchView.h"
+#include "Search.h"
+#include "UDict.h"
+
+namespace lexoran {
+
+/// Which words an anagram may be made of: the pattern search's category
+/// options and excluded letters.
+struct AnagramFilter {
+  bool UseAbbrevs = false;
+  bool UseForeign = false;
+  bool UseCaps = false;
+  LetterSet Exclude;
+
+  /// A word with no flags passes; a flagged one only when one of its flags
+  /// has its option set (as in the pattern search).
+  bool Admits(std::uint8_t header) const {
+    const std::uint8_t flags = header & (kAbbreviationBit | kForeignBit | kCapitalizedBit);
+    const std::uint8_t allowed = (UseAbbrevs ? kAbbreviationBit : 0) |
+                                 (UseForeign ? kForeignBit : 0) | (UseCaps ? kCapitalizedBit : 0);
+    return flags == 0 || (flags & allowed) != 0;
+  }
+  bool Excludes(std::string_view word) const {
+    for (char c : word)
+      if (Exclude[static_cast<unsigned char>(c)]) return true;
+    return false;
+  }
+};
+
+/// The word as a list shows it: a capitalized word with its first letter
+/// upper-cased.
+std::string_view ShownWord(std::string_view word, bool capitalized, std::string& buffer);
+
+/// Appends to `results`, in dictionary order, every word of `dic` that
+/// `filter` admits, uses exactly the letters of `pool` and, when `mask` (a
+/// rewritten pattern: letters, '?' and '*') is not empty, fits `mask`.
+void FindLetterAnagrams(TDic& dic, const LetterPool& pool, const AnagramFilter& filter,
+                        std::string_view mask, ResultList& results);
+
+}  // namespace lexoran

@@ -1,0 +1,135 @@
+#include "PhraseAnagrams.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lexoran {
+namespace {
+
+struct Candidate {
+  std::string word;   // lower case, as the pool is counted
+  std::string shown;  // as the list shows it
+};
+
+// The candidates, in dictionary order, and the search over them. A phrase
+// is built as a run of candidate indices that never decreases, so each
+// phrase is met once and the phrases come in order.
+class PhraseSearch {
+ public:
+  PhraseSearch(std::vector<Candidate> candidates, unsigned maxWords, ResultList& results)
+      : candidates_(std::move(candidates)), maxWords_(maxWords), results_(results) {
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+      const std::string& w = candidates_[i].word;
+      if (byLength_.size() <= w.size()) byLength_.resize(w.size() + 1);
+      byLength_[w.size()].push_back(i);
+      std::string key = w;
+      std::sort(key.begin(), key.end());
+      byLetters_[key].push_back(i);
+    }
+  }
+
+  void Run(const LetterPool& pool) { Extend(0, pool); }
+
+ private:
+  void Emit(std::size_t last) {
+    line_.clear();
+    for (std::size_t i : phrase_) {
+      line_ += candidates_[i].shown;
+      line_ += ' ';
+    }
+    line_ += candidates_[last].shown;
+    results_.Add(line_);
+  }
+
+  // The phrase so far is phrase_; `pool` is what is left of the letters;
+  // the next word is candidate `from` or a later one.
+  void Extend(std::size_t from, const LetterPool& pool) {
+    if (phrase_.size() + 1 == maxWords_) {
+      LastWord(from, pool);
+      return;
+    }
+    std::uint32_t used[26];
+    for (std::size_t i = from; i < candidates_.size(); ++i) {
+      const std::string& w = candidates_[i].word;
+      if (w.size() > pool.Size) continue;
+      std::fill(std::begin(used), std::end(used), 0u);
+      std::uint32_t blanksUsed;
+      if (!pool.Fits(w, used, blanksUsed)) continue;
+      if (w.size() == pool.Size) {
+        Emit(i);
+        continue;
+      }
+      // What is left: the pool's own letters are used first, so the blanks
+      // kept are as many as can be, and a blank serves wherever a letter
+      // would.
+      LetterPool rest = pool;
+      for (unsigned k = 0; k < 26; ++k) rest.Counts[k] -= std::min(used[k], pool.Counts[k]);
+      rest.Blanks -= blanksUsed;
+      rest.Size -= static_cast<std::uint32_t>(w.size());
+      phrase_.push_back(i);
+      Extend(i, rest);
+      phrase_.pop_back();
+    }
+  }
+
+  // The last word must use up the pool: without blanks it is looked up by
+  // its letters; with blanks, words of the pool's length are tried.
+  void LastWord(std::size_t from, const LetterPool& pool) {
+    if (pool.Blanks == 0) {
+      std::string key;
+      for (unsigned k = 0; k < 26; ++k) key.append(pool.Counts[k], static_cast<char>('a' + k));
+      auto it = byLetters_.find(key);
+      if (it == byLetters_.end()) return;
+      for (auto i = std::lower_bound(it->second.begin(), it->second.end(), from);
+           i != it->second.end(); ++i)
+        Emit(*i);
+      return;
+    }
+    if (pool.Size >= byLength_.size()) return;
+    const auto& same = byLength_[pool.Size];
+    std::uint32_t used[26];
+    for (auto i = std::lower_bound(same.begin(), same.end(), from); i != same.end(); ++i) {
+      std::fill(std::begin(used), std::end(used), 0u);
+      std::uint32_t blanksUsed;
+      if (pool.Fits(candidates_[*i].word, used, blanksUsed)) Emit(*i);
+    }
+  }
+
+  std::vector<Candidate> candidates_;
+  unsigned maxWords_;
+  ResultList& results_;
+  std::vector<std::vector<std::size_t>> byLength_;
+  std::unordered_map<std::string, std::vector<std::size_t>> byLetters_;
+  std::vector<std::size_t> phrase_;
+  std::string line_;
+};
+
+}  // namespace
+
+void FindPhraseAnagrams(TDic& dic, const LetterPool& pool, const AnagramFilter& filter,
+                        unsigned maxWords, ResultList& results) {
+  if (pool.Size == 0 || maxWords == 0 || !dic.Loaded) return;
+  // Every word of a phrase fits the whole pool: those are the candidates.
+  char first = 'a', last = 'z';
+  if (pool.Blanks == 0) {
+    while (pool.Counts[static_cast<unsigned>(first - 'a')] == 0) ++first;
+    while (pool.Counts[static_cast<unsigned>(last - 'a')] == 0) --last;
+  }
+  dic.StartRange(first, 1, last, pool.Size);
+  auto accept = [&](std::string_view word, std::uint8_t header) {
+    std::uint32_t used[26] = {};
+    std::uint32_t blanksUsed;
+    return pool.Fits(word, used, blanksUsed) && filter.Admits(header) && !filter.Excludes(word);
+  };
+  std::vector<Candidate> candidates;
+  std::string_view word;
+  bool a, f, c;
+  std::string shown;
+  while (dic.NextWordIf(accept, word, a, f, c))
+    candidates.push_back({std::string(word), std::string(ShownWord(word, c, shown))});
+  PhraseSearch(std::move(candidates), maxWords, results).Run(pool);
+}
+
+}  // namespace lexoran

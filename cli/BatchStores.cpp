@@ -1,0 +1,111 @@
+#include "BatchStores.h"
+
+#include "USearchAnagrams.h"
+
+namespace lexoran {
+namespace {
+
+// Appends words to a store being filled, each front-coded against the one
+// added before.
+struct Filling {
+  TDic* store = nullptr;
+  std::string prev;
+  void Add(std::string_view word, bool a, bool f, bool c) {
+    store->Entries.Add(PackEntry(prev, word, a, f, c));
+    prev.assign(word);
+  }
+};
+
+bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+// The mask compares letters in either case; it fits no other character to
+// a pattern's letter.
+char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
+
+std::size_t PairSlot(char first, char second) {
+  return static_cast<std::size_t>(first - 'a') * 26 + static_cast<std::size_t>(second - 'a');
+}
+
+void Finish(TDic& store) {
+  store.BuildIndex();
+  store.Loaded = true;
+}
+
+}  // namespace
+
+std::unique_ptr<TDic> BatchStores::NewStore() const {
+  return std::make_unique<TDic>(dictionary_.AppDir, dictionary_.GetPlatform());
+}
+
+TDic& BatchStores::For(const std::string& pattern, bool anagrams) {
+  if (!dictionary_.Loaded) return dictionary_;
+  if (pattern.find('*') == std::string::npos) {
+    // A rearrangement has the pattern's length too.
+    if (!byLengthMade_) SplitByLength();
+    if (pattern.size() < byLength_.size() && byLength_[pattern.size()])
+      return *byLength_[pattern.size()];
+    return empty_;
+  }
+  // Rearrangements may begin and end with any letter.
+  if (anagrams && TSearchAnagrams::CountSingleUnknowns(pattern) == 1) return dictionary_;
+  const std::size_t n = pattern.size();
+  if (n >= 2 && IsLetter(pattern[0]) && IsLetter(pattern[1]))
+    return StoreOf(byStart_, false, pattern[0], pattern[1]);
+  if (n >= 2 && IsLetter(pattern[n - 2]) && IsLetter(pattern[n - 1]))
+    return StoreOf(byEnd_, true, pattern[n - 2], pattern[n - 1]);
+  return dictionary_;
+}
+
+TDic& BatchStores::StoreOf(PairSplit& split, bool atEnd, char first, char second) {
+  if (!split.made) SplitByPair(split, atEnd);
+  auto& store = split.stores[PairSlot(first, second)];
+  return store ? *store : empty_;
+}
+
+void BatchStores::SplitByLength() {
+  byLengthMade_ = true;
+  std::vector<Filling> filling;
+  dictionary_.StartRange('a', 1, 'z', static_cast<std::uint32_t>(dictionary_.MaxWordLength));
+  std::string_view word;
+  bool a, f, c;
+  while (dictionary_.NextWord(word, a, f, c)) {
+    if (filling.size() <= word.size()) {
+      filling.resize(word.size() + 1);
+      byLength_.resize(word.size() + 1);
+    }
+    Filling& to = filling[word.size()];
+    if (!to.store) {
+      byLength_[word.size()] = NewStore();
+      to.store = byLength_[word.size()].get();
+    }
+    to.Add(word, a, f, c);
+  }
+  for (auto& store : byLength_)
+    if (store) Finish(*store);
+}
+
+void BatchStores::SplitByPair(PairSplit& split, bool atEnd) {
+  split.made = true;
+  std::array<Filling, 26 * 26> filling;
+  dictionary_.StartRange('a', 2, 'z', static_cast<std::uint32_t>(dictionary_.MaxWordLength));
+  std::string_view word;
+  bool a, f, c;
+  while (dictionary_.NextWord(word, a, f, c)) {
+    const std::size_t n = word.size();
+    // The range's words begin with a letter byte: the first is never folded.
+    const char first = atEnd ? Folded(word[n - 2]) : word[0];
+    const char second = Folded(atEnd ? word[n - 1] : word[1]);
+    if (!IsLetter(first) || !IsLetter(second)) continue;
+    const std::size_t slot = PairSlot(first, second);
+    Filling& to = filling[slot];
+    if (!to.store) {
+      split.stores[slot] = NewStore();
+      to.store = split.stores[slot].get();
+    }
+    to.Add(word, a, f, c);
+  }
+  for (auto& store : split.stores)
+    if (store) Finish(*store);
+}
+
+}  // namespace lexoran

@@ -1,0 +1,76 @@
+#include "Output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace lexoran {
+
+std::streamsize FdOutputBuffer::xsputn(const char* data, std::streamsize size) {
+  if (error_ != 0) return 0;
+  std::streamsize done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      break;
+    }
+    done += n;
+  }
+  return done;
+}
+
+FdOutputBuffer::int_type FdOutputBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  char ch = traits_type::to_char_type(c);
+  return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+}
+
+int OutputErrorOf(std::ostream& out) {
+  if (auto* fd = dynamic_cast<FdOutputBuffer*>(out.rdbuf()); fd && fd->Error() != 0)
+    return fd->Error();
+  return EIO;
+}
+
+std::string OutputFailureMessage(int error) {
+  if (error == EPIPE) return {};
+  return std::string("lexoran: cannot write the output: ") + std::strerror(error);
+}
+
+void LineWriter::Put(std::string_view a, std::string_view b) {
+  if (kBuffer - used_ < a.size() + b.size() + 1) [[unlikely]] {
+    Flush();
+    if (a.size() + b.size() + 1 > kBuffer) {
+      out_.write(a.data(), static_cast<std::streamsize>(a.size()));
+      PutLong(b);
+      return;
+    }
+  }
+  std::memcpy(buffer_.get() + used_, a.data(), a.size());
+  used_ += a.size();
+  std::memcpy(buffer_.get() + used_, b.data(), b.size());
+  used_ += b.size();
+  buffer_[used_++] = '\n';
+}
+
+void LineWriter::PutLong(std::string_view line) {
+  Flush();
+  if (line.size() + 1 > kBuffer) {
+    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out_.put('\n');
+    if (!out_) throw OutputFailed{OutputErrorOf(out_)};
+    return;
+  }
+  Put(line);
+}
+
+void LineWriter::Flush() {
+  if (used_ != 0) out_.write(buffer_.get(), static_cast<std::streamsize>(used_));
+  used_ = 0;
+  out_.flush();
+  if (!out_) throw OutputFailed{OutputErrorOf(out_)};
+}
+
+}  // namespace lexoran
