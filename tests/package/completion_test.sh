@@ -35,9 +35,9 @@ while IFS='|' read -r typed expected; do
     failures=1
   fi
 done <<'CASES'
-lexoran |~search pack dump
+lexoran |~search anagram pack dump
 lexoran se|search
-lexoran -|~--help
+lexoran -|~--help -V --version
 lexoran search --|~--dict --exclude --abbrevs --foreign --caps --anagram
 lexoran search --di|--dict
 lexoran search --dict |Own.Dic words.txt
@@ -46,6 +46,12 @@ lexoran search --dict = wo|words.txt
 lexoran search --exclude |
 lexoran search --caps ca|
 lexoran search -- |
+lexoran search --batch |Own.Dic words.txt
+lexoran anagram --|~--dict --exclude --words --fit
+lexoran anagram --words |
+lexoran anagram --fit |
+lexoran anagram --dict |Own.Dic words.txt
+lexoran anagram aeinr|
 lexoran pack --word-list |Own.Dic words.txt
 lexoran pack --words |Own.Dic words.txt
 lexoran pack --names = O|Own.Dic
