@@ -58,11 +58,9 @@ void TSearchAnagrams::Prepare(const std::string& word, std::uint32_t minLength,
   SortLetters(Distinct);
   DistinctCount = static_cast<std::uint16_t>(Distinct.size());
   longPool_ = false;
-  LetterSet.reset();
   letterCounts_.fill(0);
   inSet_.fill(false);
   for (char c : Letters) {
-    LetterSet.set(static_cast<unsigned char>(c));
     inSet_[static_cast<unsigned char>(c)] = true;
     // Pools of more than 127 of one letter take the slow path of IsAnagram.
     auto& n = letterCounts_[static_cast<unsigned char>(c)];
@@ -76,6 +74,22 @@ void TSearchAnagrams::Prepare(const std::string& word, std::uint32_t minLength,
   }
 }
 
+template <class Accept>
+bool TSearchAnagrams::NextCandidateIf(TDic& dic, Accept&& accept, std::string_view& word) {
+  auto candidate = [this, &accept](std::string_view w, std::uint8_t header) {
+    return (header & kFlagBits) == 0 && InLetterSet(w) && accept(w);
+  };
+  bool abbreviation, foreign, capitalized;
+  return dic.NextWordIf(candidate, word, abbreviation, foreign, capitalized);
+}
+
+std::string_view TSearchAnagrams::NextCandidate() {
+  std::string_view word;
+  if (enumerating_ && NextCandidateIf(*enumerating_, [](std::string_view) { return true; }, word))
+    return word;
+  return {};
+}
+
 bool TSearchAnagrams::NextAnagram(TDic& dic, std::string_view& word) {
   if (DistinctPos > DistinctCount) return false;
   if (enumerating_ != &dic) {
@@ -84,30 +98,16 @@ bool TSearchAnagrams::NextAnagram(TDic& dic, std::string_view& word) {
     dic.StartRange(Distinct[DistinctPos - 1], MinLength, Distinct[DistinctPos - 1], MaxLength);
     enumerating_ = &dic;
   }
-  // NextCandidate's tests and IsAnagram run inside the store's walk, so
+  // IsAnagram runs inside the store's walk with the candidate's tests, so
   // only anagrams leave it.
-  auto isAnagram = [this](std::string_view w, std::uint8_t header) {
-    return (header & kFlagBits) == 0 && InLetterSet(w) && IsAnagram(w);
-  };
-  bool abbreviation, foreign, capitalized;
+  auto isAnagram = [this](std::string_view w) { return IsAnagram(w); };
   while (DistinctPos <= DistinctCount) {
-    if (dic.NextWordIf(isAnagram, word, abbreviation, foreign, capitalized)) return true;
+    if (NextCandidateIf(dic, isAnagram, word)) return true;
     ++DistinctPos;
     if (DistinctPos <= DistinctCount)
       dic.StartRange(Distinct[DistinctPos - 1], MinLength, Distinct[DistinctPos - 1], MaxLength);
   }
   return false;
-}
-
-std::string_view TSearchAnagrams::NextCandidate() {
-  if (!enumerating_) return {};
-  std::string_view word;
-  bool abbreviation, foreign, capitalized;
-  auto candidate = [this](std::string_view w, std::uint8_t header) {
-    return (header & kFlagBits) == 0 && InLetterSet(w);
-  };
-  if (enumerating_->NextWordIf(candidate, word, abbreviation, foreign, capitalized)) return word;
-  return {};
 }
 
 bool TSearchAnagrams::IsAnagram(std::string_view word) const {

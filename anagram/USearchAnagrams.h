@@ -42,8 +42,8 @@ class TSearchAnagrams : public AnagramOffer {
   void Prepare(const std::string& word, std::uint32_t minLength, std::uint32_t maxLength);
   /// The next anagram of the prepared candidate; false when exhausted.
   bool NextAnagram(TDic& dic, std::string_view& word);
-  /// The next unflagged word of the open range whose characters are all in
-  /// LetterSet; empty at the end of the range.
+  /// The next unflagged word of the open range whose characters are all
+  /// among Letters; empty at the end of the range.
   std::string_view NextCandidate();
   /// True when every letter of `word` can be taken from Letters, each
   /// occurrence at most once.
@@ -52,7 +52,6 @@ class TSearchAnagrams : public AnagramOffer {
   static void SortLetters(std::string& text);
 
   std::uint16_t DistinctCount = 0;
-  ::lexoran::LetterSet LetterSet;
   std::string Word;
   std::string Letters;
   std::string Distinct;
@@ -66,7 +65,7 @@ class TSearchAnagrams : public AnagramOffer {
   TDic& dictionary_;
   Platform* platform_;
   static constexpr std::uint8_t kFlagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
-  /// Every character of `word` is in LetterSet; no early exit, since which
+  /// Every character of `word` is among Letters; no early exit, since which
   /// letter fails is unpredictable and words are short.
   bool InLetterSet(std::string_view word) const {
     bool all = true;
@@ -74,9 +73,13 @@ class TSearchAnagrams : public AnagramOffer {
     return all;
   }
   bool IsAnagramLong(std::string_view word) const;
+  /// NextCandidate on `dic`, passing over the candidates for which
+  /// `accept(word)` is false inside the store's walk.
+  template <class Accept>
+  bool NextCandidateIf(TDic& dic, Accept&& accept, std::string_view& word);
 
   std::array<std::uint8_t, 256> letterCounts_{};  // the pool, by byte value
-  std::array<bool, 256> inSet_{};                 // LetterSet as a table
+  std::array<bool, 256> inSet_{};                 // the characters of Letters
   bool longPool_ = false;  // some letter more than 127 times: counts overflow
   TDic* enumerating_ = nullptr;
 };

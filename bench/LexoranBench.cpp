@@ -57,7 +57,7 @@ long long FileBytes(const std::string& path) {
 }
 
 double StoreBytes(const TDic& dic) {
-  return static_cast<double>(dic.Entries.ByteSize() + sizeof dic.LetterStart);
+  return static_cast<double>(dic.Entries.ByteSize() + sizeof dic.LetterStart());
 }
 
 // The bundled dictionary, loaded once for every search benchmark. Null when
@@ -133,13 +133,13 @@ void BM_DecodeOnly(benchmark::State& state) {
   const char* bytes = dic->Entries.Data();
   const std::uint8_t* sizes = dic->Entries.Sizes();
   const std::size_t lineEnd = dic->Entries.LineEndSize();
-  std::vector<char> word(static_cast<std::size_t>(dic->MaxWordLength) + 16);
+  std::vector<char> word(static_cast<std::size_t>(dic->MaxWordLength()) + 16);
   for (auto _ : state) {
     std::size_t length = 0, total = 0, start = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const char* e = bytes + start;
       std::size_t size = sizes[i];
-      if (size == EntryList::kLongEntry) size = dic->Entries.LongEntrySize(start);
+      if (size == EntryList::kLongEntry) size = detail::LongEntrySize(dic->Entries, start);
       start += size + lineEnd;
       if (size == 0) {
         length = 0;
@@ -170,7 +170,7 @@ void BM_Enumerate(benchmark::State& state) {
   }
   const auto length = static_cast<std::uint32_t>(state.range(0));
   const std::uint32_t maxLength =
-      length ? length : static_cast<std::uint32_t>(dic->MaxWordLength);
+      length ? length : static_cast<std::uint32_t>(dic->MaxWordLength());
   std::size_t words = 0;
   for (auto _ : state) {
     dic->StartRange('a', length, 'z', maxLength);

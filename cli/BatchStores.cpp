@@ -34,7 +34,7 @@ void Finish(TDic& store) {
 }  // namespace
 
 std::unique_ptr<TDic> BatchStores::NewStore() const {
-  return std::make_unique<TDic>(dictionary_.AppDir, dictionary_.GetPlatform());
+  return std::make_unique<TDic>(dictionary_.AppDir(), dictionary_.GetPlatform());
 }
 
 TDic& BatchStores::For(const std::string& pattern, bool anagrams) {
@@ -65,7 +65,7 @@ TDic& BatchStores::StoreOf(PairSplit& split, bool atEnd, char first, char second
 void BatchStores::SplitByLength() {
   byLengthMade_ = true;
   std::vector<Filling> filling;
-  dictionary_.StartRange('a', 1, 'z', static_cast<std::uint32_t>(dictionary_.MaxWordLength));
+  dictionary_.StartRange('a', 1, 'z', static_cast<std::uint32_t>(dictionary_.MaxWordLength()));
   std::string_view word;
   bool a, f, c;
   while (dictionary_.NextWord(word, a, f, c)) {
@@ -87,7 +87,7 @@ void BatchStores::SplitByLength() {
 void BatchStores::SplitByPair(PairSplit& split, bool atEnd) {
   split.made = true;
   std::array<Filling, 26 * 26> filling;
-  dictionary_.StartRange('a', 2, 'z', static_cast<std::uint32_t>(dictionary_.MaxWordLength));
+  dictionary_.StartRange('a', 2, 'z', static_cast<std::uint32_t>(dictionary_.MaxWordLength()));
   std::string_view word;
   bool a, f, c;
   while (dictionary_.NextWord(word, a, f, c)) {

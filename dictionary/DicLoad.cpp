@@ -1,104 +1,15 @@
-// Loading plain-text and packed dictionary files, and the default dictionary.
+// Opening a dictionary: the name typed, chosen or found through Dic.ini, and
+// the form the first byte decides.
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <limits>
 #include <optional>
+#include <string>
 
 #include "IniFile.h"
+#include "PackedLoader.h"
+#include "PlainTextLoader.h"
 #include "UDict.h"
-#include "WordCollector.h"
 
 namespace lexoran {
-
-namespace {
-constexpr std::size_t kBlock = 1 << 20;
-constexpr char kCtrlZ = 26;
-}  // namespace
-
-std::string NextLineWord(std::string_view line, std::size_t& position) {
-  if (line.empty() || position == 0) return {};
-  // The line behaves as if it ended in ',', so the last run always ends.
-  const std::size_t length = line.size() + (line.back() == ',' ? 0 : 1);
-  auto at = [&](std::size_t i) { return i <= line.size() ? line[i - 1] : ','; };
-  std::size_t i = position;
-  while (i <= length && !(at(i) >= 'a' && at(i) <= 'z')) ++i;
-  if (i > length) {
-    position = 0;
-    return {};
-  }
-  std::size_t start = i;
-  while (i <= length && at(i) >= 'a' && at(i) <= 'z') ++i;
-  position = i + 1;
-  return std::string(line.substr(start - 1, i - start));
-}
-
-namespace {
-// 1..26 for a letter of either case, 0 for every other byte.
-constexpr std::array<std::uint8_t, 256> kLetterCode = [] {
-  std::array<std::uint8_t, 256> codes{};
-  for (int c = 0; c < 26; ++c) {
-    codes[static_cast<std::size_t>('a' + c)] = static_cast<std::uint8_t>(c + 1);
-    codes[static_cast<std::size_t>('A' + c)] = static_cast<std::uint8_t>(c + 1);
-  }
-  return codes;
-}();
-std::uint8_t CodeOf(const char* p) { return kLetterCode[static_cast<unsigned char>(*p)]; }
-}  // namespace
-
-void TDic::LoadPlain(ByteReader& in) {
-  WordCollector words;
-  // Two bytes after the text stop both scans without a bound check: a
-  // letter ends the skip over separators, the byte after it ends a word.
-  std::vector<char> block(kBlock + 2);
-  std::string pending;  // a word cut by the block boundary
-  bool stopped = false;
-  while (!stopped) {
-    const std::size_t n = in.Read(block.data(), kBlock);
-    if (n == 0) break;
-    char* p = block.data();
-    char* end = p + n;
-    if (char* z = static_cast<char*>(std::memchr(p, kCtrlZ, n))) {
-      end = z;
-      stopped = true;
-    }
-    end[0] = 'a';
-    end[1] = '\0';
-    if (!pending.empty()) {
-      char* start = p;
-      while (CodeOf(p)) ++p;
-      if (p > end) {
-        pending.append(start, end);
-        continue;
-      }
-      pending.append(start, p);
-      words.Add(pending.data(), pending.size());
-      pending.clear();
-    }
-    for (;;) {
-      while (!CodeOf(p)) ++p;
-      if (p == end) break;
-      char* start = p;
-      std::uint64_t codes = 0;
-      while (std::uint8_t code = CodeOf(p)) {
-        codes = codes << 5 | code;
-        ++p;
-      }
-      if (p > end) {  // ran into the guard: the word goes on in the next block
-        pending.assign(start, end);
-        break;
-      }
-      const auto length = static_cast<std::size_t>(p - start);
-      if (length <= WordCollector::kKeyLetters)
-        words.AddKey(WordCollector::KeyFromCodes(codes, length));
-      else
-        words.Add(start, length);
-    }
-  }
-  if (!pending.empty()) words.Add(pending.data(), pending.size());
-  words.PackInto(Entries);
-}
 
 void TDic::Load(const std::string& fileName) { LoadFile(fileName, Form::Detect); }
 
@@ -140,9 +51,9 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
       }
     } replay(*in, first, got == 1);
     if (form == Form::Detect && got == 1 && (static_cast<unsigned char>(first) & kPackedBit))
-      indexed = LoadPacked(replay);
+      indexed = LoadPacked(replay, Entries, index_);
     else
-      LoadPlain(replay);
+      LoadPlainText(replay, Entries);
     // Positions in the lines stay as they are: the index holds.
     Entries.ShrinkToFit();
   } catch (...) {
@@ -155,16 +66,16 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
 }
 
 std::string TDic::FindDefaultFileName() const {
-  IniFile ini(AppDir + kSettingsFileName, *files_);
-  return ini.ReadString(kSettingsSection, kSettingsKey, AppDir + kDefaultDictionaryName);
+  IniFile ini(appDir_ + kSettingsFileName, *files_);
+  return ini.ReadString(kSettingsSection, kSettingsKey, appDir_ + kDefaultDictionaryName);
 }
 
 void TDic::LoadDefault() {
   DefaultFileName = FindDefaultFileName();
   if (!files_->IsRegularFile(DefaultFileName) && platform_) {
-    if (platform_->ExecuteChooser(DictionaryChooser(AppDir))) {
+    if (platform_->ExecuteChooser(DictionaryChooser(appDir_))) {
       DefaultFileName = platform_->ChooserFileName();
-      IniFile(AppDir + kSettingsFileName, *files_)
+      IniFile(appDir_ + kSettingsFileName, *files_)
           .WriteString(kSettingsSection, kSettingsKey, DefaultFileName);
     }
   }

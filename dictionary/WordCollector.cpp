@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <utility>
+
+#include "EntryCodec.h"
+#include "Platform.h"
 
 namespace lexoran {
 namespace {

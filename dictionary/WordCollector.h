@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "UDict.h"
+#include "EntryList.h"
 
 namespace lexoran {
 

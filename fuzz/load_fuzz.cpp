@@ -42,15 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs.files["/mem/x.dic"] = text;
   TDic dic("/mem/", nullptr, &fs);
   dic.Load("/mem/x.dic");
-  FUZZ_CHECK(dic.Loaded && !dic.IndexStale);
+  FUZZ_CHECK(dic.Loaded && !dic.IndexStale());
   {
     // The index the load built on the way is the one built afterwards.
-    const auto letterStart = dic.LetterStart;
-    const auto letterPos = dic.LetterPos;
-    const auto longest = dic.MaxWordLength;
+    const auto letterStart = dic.LetterStart();
+    const auto letterPos = dic.LetterPos();
+    const auto longest = dic.MaxWordLength();
     dic.BuildIndex();
-    FUZZ_CHECK(letterStart == dic.LetterStart && letterPos == dic.LetterPos &&
-               longest == dic.MaxWordLength);
+    FUZZ_CHECK(letterStart == dic.LetterStart() && letterPos == dic.LetterPos() &&
+               longest == dic.MaxWordLength());
   }
 
   const bool packed = !text.empty() && (static_cast<unsigned char>(text[0]) & kPackedBit);
@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < lines.size(); ++i) FUZZ_CHECK(dic.Entries[i] == lines[i]);
   }
   for (int s = 0; s < 27; ++s) {
-    FUZZ_CHECK(dic.LetterStart[s] >= 0);
-    FUZZ_CHECK(static_cast<std::size_t>(dic.LetterStart[s]) <= dic.Entries.Count());
-    if (s) FUZZ_CHECK(dic.LetterStart[s - 1] <= dic.LetterStart[s]);
+    FUZZ_CHECK(dic.LetterStart()[s] >= 0);
+    FUZZ_CHECK(static_cast<std::size_t>(dic.LetterStart()[s]) <= dic.Entries.Count());
+    if (s) FUZZ_CHECK(dic.LetterStart()[s - 1] <= dic.LetterStart()[s]);
   }
-  FUZZ_CHECK(static_cast<std::size_t>(dic.LetterStart[26]) == dic.Entries.Count());
+  FUZZ_CHECK(static_cast<std::size_t>(dic.LetterStart()[26]) == dic.Entries.Count());
 
   const std::vector<std::string> all = Walk(dic, 'a', 0, 'z', UINT32_MAX);
   if (!packed) FUZZ_CHECK(all == fuzz::PlainWordsReference(text));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "LineWords.h"
 #include "UDict.h"
 
 using namespace lexoran;

@@ -11,7 +11,7 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/lexoran-fuzz-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
 # Quiet unless the build fails.
-if ! { cmake --preset fuzz -G Ninja && cmake --build --preset fuzz; } >"$work/build.log" 2>&1; then
+if ! { cmake --preset fuzz && cmake --build --preset fuzz; } >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   echo "fuzz: build FAILED"
   exit 1

@@ -71,7 +71,7 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
   // nothing, as it should.
   const auto minLength = static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
   const std::uint32_t maxLength =
-      hasStar ? static_cast<std::uint32_t>(std::max(dic.MaxWordLength, 0)) : minLength;
+      hasStar ? static_cast<std::uint32_t>(std::max(dic.MaxWordLength(), 0)) : minLength;
   const char first = pattern.empty() ? '*' : pattern[0];
   if (first == '*' || first == '?' || ExcludeSet.test(static_cast<unsigned char>(first)))
     dic.StartRange('a', minLength, 'z', maxLength);

@@ -131,7 +131,7 @@ void TWordCompleteForm::LoadBtnClick() {
 }
 
 void TWordCompleteForm::StaticText1Click() {
-  QDesktopServices::openUrl(UserManualUrl(dictionary_.AppDir));
+  QDesktopServices::openUrl(UserManualUrl(dictionary_.AppDir()));
 }
 
 void TWordCompleteForm::ShowDictionaryName() {

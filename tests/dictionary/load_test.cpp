@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "FakePlatform.h"
+#include "LineWords.h"
 #include "TestFiles.h"
 #include "UDict.h"
 
@@ -175,14 +176,36 @@ TEST_F(LoadFixture, TheIndexBuiltWhileReadingIsTheIndexBuiltAfter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     dic.Load(dir.Write("packed.dic", c.bytes));
-    const auto letterStart = dic.LetterStart;
-    const auto letterPos = dic.LetterPos;
-    const auto longest = dic.MaxWordLength;
+    const auto letterStart = dic.LetterStart();
+    const auto letterPos = dic.LetterPos();
+    const auto longest = dic.MaxWordLength();
     dic.BuildIndex();
-    EXPECT_EQ(letterStart, dic.LetterStart);
-    EXPECT_EQ(letterPos, dic.LetterPos);
-    EXPECT_EQ(longest, dic.MaxWordLength);
+    EXPECT_EQ(letterStart, dic.LetterStart());
+    EXPECT_EQ(letterPos, dic.LetterPos());
+    EXPECT_EQ(longest, dic.MaxWordLength());
   }
+}
+
+// A pipe gives a few KiB per read and no size: reading must cost the same
+// per byte as a file, so no page of the buffer is prefaulted twice.
+TEST(ReadLines, ShortReadsPrefaultEachPageOnce) {
+  struct PipeReader : ByteReader {
+    std::string bytes;
+    std::size_t at = 0;
+    std::size_t Read(char* buffer, std::size_t size) override {
+      const std::size_t n = std::min({size, bytes.size() - at, std::size_t{4096}});
+      std::copy_n(bytes.data() + at, n, buffer);
+      at += n;
+      return n;
+    }
+  } pipe;
+  while (pipe.bytes.size() < (std::size_t{2} << 20)) pipe.bytes += PackedList(6000, "\n");
+  EntryList list;
+  const EntryList::ReadCost cost = list.ReadLines(pipe);
+  EXPECT_EQ(list.Size(), pipe.bytes.size());
+  EXPECT_GE(cost.reads, pipe.bytes.size() / 4096);
+  EXPECT_LE(cost.prefaultedBytes, list.ByteSize());
+  EXPECT_LE(cost.prefaultCalls, 16u) << "one per growth of the buffer";
 }
 
 TEST_F(LoadFixture, PackedFlagsAndOrderAreKeptUnchanged) {

@@ -17,19 +17,19 @@ using Words = std::vector<std::string>;
 TEST(BuildIndex, SlotsPointAtEachInitialLetter) {
   TDic dic("/nowhere/");
   FillDictionary(dic, Words{"ant", "bee", "bees", "cow"});
-  EXPECT_EQ(dic.LetterStart[0], 0);
-  EXPECT_EQ(dic.LetterStart[1], 1);
-  EXPECT_EQ(dic.LetterStart[2], 3);
-  for (int l = 3; l < 27; ++l) EXPECT_EQ(dic.LetterStart[l], 4) << char('a' + l);
-  EXPECT_EQ(dic.MaxWordLength, 4);
-  EXPECT_FALSE(dic.IndexStale);
+  EXPECT_EQ(dic.LetterStart()[0], 0);
+  EXPECT_EQ(dic.LetterStart()[1], 1);
+  EXPECT_EQ(dic.LetterStart()[2], 3);
+  for (int l = 3; l < 27; ++l) EXPECT_EQ(dic.LetterStart()[l], 4) << char('a' + l);
+  EXPECT_EQ(dic.MaxWordLength(), 4);
+  EXPECT_FALSE(dic.IndexStale());
 }
 
 TEST(BuildIndex, EmptyListGivesZeroEverywhere) {
   TDic dic("/nowhere/");
   dic.BuildIndex();
-  for (int l = 0; l < 27; ++l) EXPECT_EQ(dic.LetterStart[l], 0);
-  EXPECT_EQ(dic.MaxWordLength, 0);
+  for (int l = 0; l < 27; ++l) EXPECT_EQ(dic.LetterStart()[l], 0);
+  EXPECT_EQ(dic.MaxWordLength(), 0);
 }
 
 TEST(StartRange, YieldsTheWordsOfTheRangeAndLengths) {
@@ -66,7 +66,7 @@ TEST(StartRange, LettersWithoutWordsAndListsWithoutZ) {
   EXPECT_EQ(Enumerate(dic, 'b', 1, 'b', 99), Words{});
   EXPECT_EQ(Enumerate(dic, 'c', 1, 'z', 99), (Words{"cat", "cot"}));
   EXPECT_EQ(Enumerate(dic, 'z', 1, 'z', 99), Words{});
-  EXPECT_EQ(dic.LetterStart[26], 4);
+  EXPECT_EQ(dic.LetterStart()[26], 4);
 }
 
 TEST(NextWord, SkippedEntriesAreStillDecoded) {
@@ -94,26 +94,51 @@ TEST(NextWord, FalseBeforeAnyRangeAndAfterTheEnd) {
 
 TEST(NextWord, NeverLoadedStoreBuildsAnEmptyIndex) {
   TDic dic("/nowhere/");
-  EXPECT_TRUE(dic.IndexStale);
+  EXPECT_TRUE(dic.IndexStale());
   EXPECT_EQ(Enumerate(dic, 'a', 0, 'z', 255), Words{});
-  EXPECT_FALSE(dic.IndexStale);
+  EXPECT_FALSE(dic.IndexStale());
 }
 
 TEST(NextWord, EmptiedStoreKeepsItsIndexButYieldsNothing) {
   TDic dic("/nowhere/");
   FillDictionary(dic, Words{"ant", "bee", "cow"});
   dic.Entries.Clear();
-  EXPECT_EQ(dic.LetterStart[2], 2);
+  EXPECT_EQ(dic.LetterStart()[2], 2);
   EXPECT_EQ(Enumerate(dic, 'a', 0, 'z', 255), Words{});
   EXPECT_EQ(Enumerate(dic, 'c', 0, 'c', 255), Words{});
 }
 
-TEST(NextWord, EntriesAddedAfterTheIndexAreWalkedByTheirNumber) {
+TEST(NextWord, EntriesAddedAfterTheIndexAreWalked) {
   TDic dic("/nowhere/");
   FillDictionary(dic, Words{"ant", "bee", "cow"});
   dic.Entries.Add(PackEntry("cow", "cows", false, false, false));
   EXPECT_EQ(Enumerate(dic, 'a', 0, 'z', 255), (Words{"ant", "bee", "cow", "cows"}));
   EXPECT_EQ(Enumerate(dic, 'b', 0, 'b', 255), Words{"bee"});
+}
+
+TEST(StartRange, RebuildsAnIndexOfEntriesChangedSince) {
+  TDic dic("/nowhere/");
+  FillDictionary(dic, Words{"ant", "bee"});
+  dic.Entries.Add(PackEntry("bee", "dog", false, false, false));
+  EXPECT_TRUE(dic.IndexStale());
+  EXPECT_EQ(Enumerate(dic, 'd', 0, 'd', 255), Words{"dog"});
+  EXPECT_FALSE(dic.IndexStale());
+  EXPECT_EQ(dic.LetterStart()[3], 2);
+}
+
+TEST(NextWord, EntriesChangedMidWalkAreFoundByTheirNumber) {
+  TDic dic("/nowhere/");
+  FillDictionary(dic, Words{"ant", "bee", "cow"});
+  dic.StartRange('a', 0, 'z', 255);
+  std::string_view w;
+  bool a, f, c;
+  ASSERT_TRUE(dic.NextWord(w, a, f, c));
+  EXPECT_EQ(w, "ant");
+  // The range stays as opened: the new entry lies past its end.
+  dic.Entries.Add(PackEntry("cow", "cows", false, false, false));
+  Words rest;
+  while (dic.NextWord(w, a, f, c)) rest.emplace_back(w);
+  EXPECT_EQ(rest, (Words{"bee", "cow"}));
 }
 
 TEST(EntryList, AnEntryEndsAtALineEnd) {
@@ -129,7 +154,7 @@ TEST(NextWord, LengthsBeyondEightBits) {
   TDic dic("/nowhere/");
   const std::string longWord(300, 'q');
   FillDictionary(dic, Words{"q", longWord, longWord + "s"});
-  EXPECT_EQ(dic.MaxWordLength, 301);
+  EXPECT_EQ(dic.MaxWordLength(), 301);
   EXPECT_EQ(Enumerate(dic, 'q', 300, 'q', 300), Words{longWord});
   EXPECT_EQ(Enumerate(dic, 'q', 44, 'q', 44), Words{});  // 300 mod 256 must not match
 }

@@ -1,0 +1,52 @@
+#pragma once
+// Internal to the dictionary library: building a LetterIndex, over an
+// EntryList in one pass, or while a packed file's lines are read.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "EntryList.h"
+#include "LetterIndex.h"
+
+namespace lexoran {
+
+/// Builds `index` from `entries`, decoding as a walk would.
+void BuildLetterIndex(const EntryList& entries, LetterIndex& index);
+
+namespace detail {
+// What an index needs of each entry: its initial where it starts a letter,
+// and the longest decoded length.
+struct IndexScan {
+  LetterIndex& index;
+  std::size_t nextSlot = 0;  // lowest slot not yet set
+  std::size_t maxLength = 0;
+  std::size_t prevLength = 0;  // of the entry before, as a well-formed list has it
+
+  bool WellFormedEntry(std::size_t i, const char* e, std::size_t at, std::size_t size);
+  void SharesNothing(std::size_t i, const char* e, std::size_t at, std::size_t size);
+  // Sets the slots no entry set, and the rest of `index`.
+  void Finish(const EntryList& entries);
+};
+}  // namespace detail
+
+/// Works out the index of the lines a ReadLines measures, batch by batch,
+/// into `index`, as BuildLetterIndex would over a well-formed list: no entry
+/// empty and each entry's p within the word before.
+class LetterIndexSink final : public EntryList::LineSink {
+ public:
+  LetterIndexSink(const EntryList& entries, LetterIndex& index)
+      : entries_(entries), scan_{index} {}
+  void Lines(std::size_t first, std::size_t start, const std::uint8_t* sizes,
+             const std::uint8_t* firstBytes, std::size_t count) override;
+  void Restart() override;
+  /// True, with the index complete, when the lines read were well formed;
+  /// else the index is void and BuildLetterIndex must build it.
+  bool Finish();
+
+ private:
+  const EntryList& entries_;
+  detail::IndexScan scan_;
+  bool wellFormed_ = true;
+};
+
+}  // namespace lexoran
