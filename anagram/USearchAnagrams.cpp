@@ -29,8 +29,8 @@ void TSearchAnagrams::FindWithOneMissing(const std::string& pattern,
     if (IsLowerLetter(c)) known += c;
   }
   // The 26 candidates' results, in their order, from one walk of the store
-  // instead of one per candidate. The fields are left as the last
-  // candidate's search leaves them.
+  // instead of one per candidate. The fields end as the last candidate's
+  // search ends them: its letters, with nothing left to enumerate.
   if (dictionary_.Loaded) oneMissing_.Find(dictionary_, known, results);
   const auto length = static_cast<std::uint32_t>(known.size() + 1);
   SetCandidate(known + 'z', length, length);
