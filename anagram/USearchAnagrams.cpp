@@ -28,11 +28,13 @@ void TSearchAnagrams::FindWithOneMissing(const std::string& pattern,
     c = LowerCase(c);
     if (IsLowerLetter(c)) known += c;
   }
-  std::string candidate = known + 'a';
-  for (char x = 'a'; x <= 'z'; ++x) {
-    candidate.back() = x;
-    SearchCandidate(candidate, results);
-  }
+  // The 26 candidates' results, in their order, from one walk of the store
+  // instead of one per candidate. The fields end as the last candidate's
+  // search ends them: its letters, with nothing left to enumerate.
+  if (dictionary_.Loaded) oneMissing_.Find(dictionary_, known, results);
+  const auto length = static_cast<std::uint32_t>(known.size() + 1);
+  SetCandidate(known + 'z', length, length);
+  DistinctPos = static_cast<std::uint16_t>(DistinctCount + 1);
 }
 
 void TSearchAnagrams::SearchCandidate(const std::string& candidate,
@@ -46,6 +48,15 @@ void TSearchAnagrams::SearchCandidate(const std::string& candidate,
 
 void TSearchAnagrams::Prepare(const std::string& word, std::uint32_t minLength,
                               std::uint32_t maxLength) {
+  SetCandidate(word, minLength, maxLength);
+  if (dictionary_.Loaded && DistinctCount > 0) {
+    dictionary_.StartRange(Distinct[0], MinLength, Distinct[0], MaxLength);
+    enumerating_ = &dictionary_;
+  }
+}
+
+void TSearchAnagrams::SetCandidate(const std::string& word, std::uint32_t minLength,
+                                   std::uint32_t maxLength) {
   Word = word;
   WordLength = static_cast<std::uint32_t>(word.size());
   MinLength = minLength;
@@ -68,10 +79,6 @@ void TSearchAnagrams::Prepare(const std::string& word, std::uint32_t minLength,
   }
   DistinctPos = 1;
   enumerating_ = nullptr;
-  if (dictionary_.Loaded && DistinctCount > 0) {
-    dictionary_.StartRange(Distinct[0], MinLength, Distinct[0], MaxLength);
-    enumerating_ = &dictionary_;
-  }
 }
 
 template <class Accept>

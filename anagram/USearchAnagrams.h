@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "OneMissingWalk.h"
 #include "Platform.h"
 #include "Search.h"
 #include "UDict.h"
@@ -32,7 +33,8 @@ class TSearchAnagrams : public AnagramOffer {
   static int CountSingleUnknowns(std::string_view pattern);
 
   /// Clears `results`, then lists the anagrams of the known letters plus 'a',
-  /// then plus 'b', ... plus 'z'.
+  /// then plus 'b', ... plus 'z': what SearchCandidate gives for each in
+  /// turn, found in one walk of the store.
   void FindWithOneMissing(const std::string& pattern, ResultList& results);
 
   /// Appends every unflagged word of exactly the candidate's length that uses
@@ -73,6 +75,8 @@ class TSearchAnagrams : public AnagramOffer {
     return all;
   }
   bool IsAnagramLong(std::string_view word) const;
+  /// Prepare without opening a range.
+  void SetCandidate(const std::string& word, std::uint32_t minLength, std::uint32_t maxLength);
   /// NextCandidate on `dic`, passing over the candidates for which
   /// `accept(word)` is false inside the store's walk.
   template <class Accept>
@@ -82,6 +86,7 @@ class TSearchAnagrams : public AnagramOffer {
   std::array<bool, 256> inSet_{};                 // the characters of Letters
   bool longPool_ = false;  // some letter more than 127 times: counts overflow
   TDic* enumerating_ = nullptr;
+  OneMissingWalk oneMissing_;
 };
 
 }  // namespace lexoran

@@ -254,6 +254,36 @@ BENCHMARK_CAPTURE(BM_OneMissing, aenrst?, SearchCase{"aenrst?", "", false})
 BENCHMARK_CAPTURE(BM_OneMissing, spt?, SearchCase{"spt?", "", false})
     ->Unit(benchmark::kMicrosecond);
 
+// The anagram search alone, without the pattern search before it: the one
+// walk that FindWithOneMissing makes, and the same results found candidate
+// by candidate, each walking the ranges of its own distinct letters.
+void BM_FindWithOneMissing(benchmark::State& state, const char* pattern, bool byCandidate) {
+  TDic* dic = Bundled();
+  if (!dic) {
+    state.SkipWithError(("missing " + FullDicPath()).c_str());
+    return;
+  }
+  TSearchAnagrams anagram(*dic, &ThePlatform());
+  std::string known;
+  for (const char* c = pattern; *c; ++c)
+    if (*c >= 'a' && *c <= 'z') known += *c;
+  VectorResultList results;
+  for (auto _ : state) {
+    results.Clear();
+    if (byCandidate)
+      for (char x = 'a'; x <= 'z'; ++x) anagram.SearchCandidate(known + x, results);
+    else
+      anagram.FindWithOneMissing(pattern, results);
+    benchmark::DoNotOptimize(results.Items.data());
+  }
+  state.counters["found"] = static_cast<double>(results.Count());
+}
+BENCHMARK_CAPTURE(BM_FindWithOneMissing, aenrst?, "aenrst?", false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FindWithOneMissing, aenrst? by candidate, "aenrst?", true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FindWithOneMissing, spt?, "spt?", false)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace lexoran
 

@@ -9,6 +9,12 @@
 // Input: byte 0 holds the options (bit 0 abbreviations, 1 foreign, 2
 // capitalized, 3 answer Yes to the anagram offer); then the pattern text, a
 // byte 0, and the exclusion text.
+//
+// With bit 4 of byte 0 set, the text after the pattern's byte 0 is a
+// dictionary file instead (bits 5..7 pick the read size), and the one-walk
+// anagram search is checked against the literal walk of the algorithm on
+// it: packed files made by hand hold entries out of order, shares beyond
+// the previous word, initials outside the letters and empty entries.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -18,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AnagramReference.h"
 #include "FuzzSupport.h"
 #include "LinuxCalls.h"
 #include "ReferenceStore.h"
@@ -128,6 +135,23 @@ void CompareStoreWithReference(std::string_view input) {
   ::close(fd);
 }
 
+int CheckOneMissing(std::uint8_t options, std::string_view rest) {
+  const std::size_t cut = rest.find('\0');
+  const std::string pattern(rest.substr(0, cut));
+  fuzz::MemoryFileSystem files;
+  files.chunk = 1 + (options >> 5) * 9;
+  files.files["/mem/x.dic"] =
+      cut == std::string_view::npos ? std::string() : std::string(rest.substr(cut + 1));
+  TDic dic("/mem/", nullptr, &files);
+  dic.Load("/mem/x.dic");
+  const std::vector<std::string> want = reference::OneMissingAnagrams(dic, pattern);
+  TSearchAnagrams anagrams(dic, nullptr);
+  VectorResultList results;
+  anagrams.FindWithOneMissing(pattern, results);
+  FUZZ_CHECK(results.Items == want);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -135,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CompareStoreWithReference(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::uint8_t options = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (options & 16) return CheckOneMissing(options, rest);
   std::size_t cut = rest.find('\0');
   fuzz::ScriptedPlatform platform;
   platform.input.Pattern = std::string(rest.substr(0, cut));

@@ -11,6 +11,8 @@ packages=(
   wamerican-huge wbritish-huge wcanadian-huge scowl
   clang libclang-rt-14-dev
   xvfb xauth
+  help2man scdoc gzip man-db
+  dpkg-dev file lintian appstream
 )
 if [[ "${LEXORAN_SETUP_EXTRA:-}" != "" ]]; then
   read -r -a extra <<<"$LEXORAN_SETUP_EXTRA"

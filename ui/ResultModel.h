@@ -1,11 +1,11 @@
 #pragma once
-// The result list's items as a list model: one vector of byte strings,
-// swapped in whole, so that a list of every word in the dictionary appears
-// in one model reset rather than one row insertion per word.
+// The result list's items as a list model: the words of one search, swapped
+// in whole, so that a list of every word in the dictionary appears in one
+// model reset rather than one row insertion per word.
 
 #include <QAbstractListModel>
-#include <string>
-#include <vector>
+
+#include "ResultWords.h"
 
 namespace lexoran {
 
@@ -15,16 +15,19 @@ class ResultModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
-  /// Replaces every item in one reset.
-  void SetItems(std::vector<std::string> items);
-  const std::vector<std::string>& Items() const { return items_; }
+  /// Shows `items` in one reset; `items` gets the old list, emptied.
+  void SetItems(ResultWords& items);
+  const ResultWords& Items() const { return items_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
+  // The view asks for an index of every row when it lays out a new list;
+  // the base class's bounds check costs three virtual calls each time.
+  QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
   /// Items are single-byte text, shown as Latin-1.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<std::string> items_;
+  ResultWords items_;
 };
 
 }  // namespace lexoran

@@ -150,18 +150,17 @@ SearchInput TWordCompleteForm::ReadSearchInput() {
 }
 
 void TWordCompleteForm::ListBoxItems::Clear() {
-  VectorResultList::Clear();
-  form.ShowResults({});
+  words.Clear();
+  form.ShowResults(words);
 }
 
 void TWordCompleteForm::ListBoxItems::EndUpdate() {
   // The whole list goes to the view in one model reset.
-  form.ShowResults(std::move(Items));
-  Items.clear();
+  form.ShowResults(words);
 }
 
-void TWordCompleteForm::ShowResults(std::vector<std::string> items) {
-  results_->SetItems(std::move(items));
+void TWordCompleteForm::ShowResults(ResultWords& items) {
+  results_->SetItems(items);
   // A new list opens at its first item with nothing selected, wherever the
   // last one was scrolled to.
   ui->ListBox1->setCurrentIndex({});

@@ -10,9 +10,10 @@
 #include <QMainWindow>
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "Platform.h"
+#include "ResultWords.h"
 #include "SearchView.h"
 #include "Search.h"
 #include "UDict.h"
@@ -63,13 +64,16 @@ class TWordCompleteForm : public QMainWindow, public SearchView {
   // What a search appends, shown when its update ends. Clearing it also
   // empties the list on screen, so no old words stand behind a box the
   // search opens.
-  struct ListBoxItems : VectorResultList {
+  struct ListBoxItems : ResultList {
     explicit ListBoxItems(TWordCompleteForm& form) : form(form) {}
     void Clear() override;
+    void Add(std::string_view item) override { words.Add(item); }
+    std::size_t Count() const override { return words.Size(); }
     void EndUpdate() override;
     TWordCompleteForm& form;
+    ResultWords words;
   } list_;
-  void ShowResults(std::vector<std::string> items);
+  void ShowResults(ResultWords& items);
   bool activated_ = false;
 };
 

@@ -27,7 +27,8 @@ class SilentPlatform : public lexoran::Platform {
   std::vector<std::string> errors;
 };
 
-void ClickToFilledList(benchmark::State& state, const char* pattern, bool allOptions) {
+void ClickToFilledList(benchmark::State& state, const char* pattern, const char* exclude,
+                       bool allOptions) {
   lexoran::TDic dictionary;
   SilentPlatform platform;
   lexoran::TSearchAnagrams anagrams(dictionary, nullptr);
@@ -50,6 +51,7 @@ void ClickToFilledList(benchmark::State& state, const char* pattern, bool allOpt
   auto* button = form.findChild<QPushButton*>("SolveBtn");
   auto* list = form.findChild<QListView*>("ListBox1");
   edit->setText(QString::fromLatin1(pattern));
+  form.findChild<QLineEdit*>("ExcludeEdt")->setText(QString::fromLatin1(exclude));
   int rows = 0;
   for (auto _ : state) {
     QTest::mouseClick(button, Qt::LeftButton);
@@ -62,10 +64,19 @@ void ClickToFilledList(benchmark::State& state, const char* pattern, bool allOpt
   if (!platform.errors.empty()) state.SkipWithError(platform.errors.front().c_str());
 }
 
-BENCHMARK_CAPTURE(ClickToFilledList, every_word, "*", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClickToFilledList, every_word_all_options, "*", true)
+// The searches of the command line's comparison table, in its order.
+BENCHMARK_CAPTURE(ClickToFilledList, initial_pattern, "_a_o_n_", "", false)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClickToFilledList, initial_pattern, "_a_o_n_", false)
+BENCHMARK_CAPTURE(ClickToFilledList, one_unknown, "c?t", "", false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClickToFilledList, suffix, "*ing", "", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClickToFilledList, prefix, "ca*", "", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClickToFilledList, every_word, "*", "", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClickToFilledList, stars_and_unknown, "a*?b*c", "", false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClickToFilledList, suffix_excluding_aeo, "*ing", "aeo", false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClickToFilledList, every_word_all_options, "*", "", true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
