@@ -116,8 +116,9 @@ class TDic {
   /// Whether Load maps a packed file rather than reading it: then only the
   /// pages a search touches are read, and nothing is copied. Only for a
   /// program that called GuardFileMaps (LinuxCalls.h), since a file that
-  /// shrinks while mapped ends it with a read error; without that, files
-  /// are read as before.
+  /// shrinks while mapped ends it with a read error (also at the next load,
+  /// which keeps the longest word and may have to find it first); without
+  /// that, files are read as before.
   void MapPackedFiles(bool map) { mapPacked_ = map; }
 
   /// Like Load, but always reads the file as plain text.
