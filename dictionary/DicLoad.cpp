@@ -60,13 +60,13 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
       }
     } replay(*in, first, got == 1);
     if (form == Form::Detect && got == 1 && (static_cast<unsigned char>(first) & kPackedBit)) {
-      const FileMap map = mapPacked_ ? MapFile(in->Descriptor(), name, EntryList::kPad, kLargestMap)
-                                     : FileMap{};
+      const FileMap map =
+          mapPacked_ ? MapFile(in->Descriptor(), name, EntryList::kPad, kLargestMap) : FileMap{};
       indexed = map.bytes ? LoadPackedMap(map, Entries, index_)
                           : LoadPacked(replay, Entries, index_);
-    }
-    else
+    } else {
       LoadPlainText(replay, Entries);
+    }
     // Positions in the lines stay as they are: the index holds.
     Entries.ShrinkToFit();
   } catch (...) {

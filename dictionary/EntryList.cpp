@@ -188,7 +188,8 @@ void EntryList::MeasureAll(LineSink* sink) const {
 
 void EntryList::MeasureSpan(std::size_t first, std::size_t end, std::size_t from,
                             std::size_t to) const {
-  if (unmeasured_ && first < end) const_cast<EntryList&>(*this).MeasureMapped(first, end, from, to, nullptr);
+  if (unmeasured_ && first < end)
+    const_cast<EntryList&>(*this).MeasureMapped(first, end, from, to, nullptr);
 }
 
 // Entries first..end - 1 of mapped lines, measured aside first: should the
