@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -192,23 +193,40 @@ void EntryList::MeasureSpan(std::size_t first, std::size_t end, std::size_t from
     const_cast<EntryList&>(*this).MeasureMapped(first, end, from, to, nullptr);
 }
 
-// Entries first..end - 1 of mapped lines, measured aside first: should the
-// file have changed under the map since it was scanned, they no longer
-// match their count, or hold a size whose line end would be searched for,
-// and become empty entries instead, which list nothing and keep every walk
-// within the lines. False then.
+// Entries first..end - 1 of mapped lines. Should the file have changed
+// under the map since it was scanned, they no longer match their count, or
+// hold a size whose line end would be searched for, and become empty
+// entries instead, which list nothing and keep every walk within the
+// lines: false then. Entries before others are measured aside first, so
+// that a changed file cannot write over the sizes after them.
 bool EntryList::MeasureMapped(std::size_t first, std::size_t end, std::size_t from,
                               std::size_t to, LineSink* sink) {
-  std::vector<std::uint8_t> sizes((to - from) / lineEnd_ + 8);
+  const std::size_t room = (to - from) / lineEnd_ + 8;
+  std::unique_ptr<std::uint8_t[]> aside;
+  std::uint8_t* out;
+  if (end == count_) {
+    GrowSizes(first + room);
+    out = sizes_ + first;
+  } else {
+    aside.reset(new std::uint8_t[room]);
+    out = aside.get();
+  }
   std::size_t lines = 0;
-  const bool kept =
-      lineEnd_ == 2 ? MeasureBlocks<true, 2>(from, to, sink, sizes.data(), first, lines)
-                    : MeasureBlocks<true, 1>(from, to, sink, sizes.data(), first, lines);
-  const bool same = kept && lines == end - first && !std::memchr(sizes.data(), kLongEntry, lines);
-  if (same)
-    std::memcpy(sizes_ + first, sizes.data(), lines);
+  // Scanned, the lines are known to be in form; only a sink needs the
+  // entries' first bytes.
+  bool kept = true;
+  if (sink)
+    kept = lineEnd_ == 2 ? MeasureBlocks<true, 2>(from, to, sink, out, first, lines)
+                         : MeasureBlocks<true, 1>(from, to, sink, out, first, lines);
+  else if (lineEnd_ == 2)
+    MeasureBlocks<false, 2>(from, to, nullptr, out, first, lines);
   else
+    MeasureBlocks<false, 1>(from, to, nullptr, out, first, lines);
+  const bool same = kept && lines == end - first && !std::memchr(out, kLongEntry, end - first);
+  if (!same)
     std::memset(sizes_ + first, 0, end - first);
+  else if (aside)
+    std::memcpy(sizes_ + first, aside.get(), lines);
   return same;
 }
 
