@@ -274,8 +274,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "Find the words of a dictionary that fit a pattern, or that use up a set of letters.",
       "lexoran"};
   app.require_subcommand(1);
-  app.set_version_flag("-V,--version", std::string("lexoran ") + LEXORAN_VERSION,
-                       "Print the version and exit");
+  const std::string version = std::string("lexoran ") + LEXORAN_VERSION;
+  app.set_version_flag("-V,--version", version, "Print the version and exit");
 
   SearchRequest search;
   auto* searchCmd = app.add_subcommand(
@@ -388,6 +388,30 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
           << "lexoran: the commands are search, anagram, pack and dump; see 'lexoran --help'\n";
       return 2;
     }
+  }
+
+  // The parser answers --help and --version by throwing, and in a program
+  // linked statically the first throw sorts the whole unwind table, which
+  // costs more than a search. Their plain forms are answered here with the
+  // text the parser's answer prints; any other use goes through the parser.
+  const auto isHelp = [](std::string_view arg) { return arg == "--help" || arg == "-h"; };
+  const auto isVersion = [](std::string_view arg) { return arg == "--version" || arg == "-V"; };
+  if (argc == 2 && isVersion(argv[1])) {
+    app.exit(CLI::CallForVersion(version, 0), out, err);
+    CheckOutput(out);
+    return 0;
+  }
+  if (argc == 2 && isHelp(argv[1])) {
+    app.exit(CLI::CallForHelp(), out, err);
+    CheckOutput(out);
+    return 0;
+  }
+  if (argc == 3 && argv[1][0] != '-' && isHelp(argv[2])) {
+    // As the parser's answer does: the chosen command's help, under the
+    // program's name.
+    out << app.get_subcommand(argv[1])->help(app.get_name());
+    CheckOutput(out);
+    return 0;
   }
 
   try {

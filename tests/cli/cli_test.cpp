@@ -189,6 +189,28 @@ TEST_F(CliFixture, HelpPerCommand) {
   EXPECT_EQ(Lexoran({}).status, 2);
 }
 
+// The plain --help and --version are answered before the parser; the
+// parser's own answer, reached with more arguments, must read the same.
+TEST_F(CliFixture, HelpAndVersionReadAsTheParserWritesThem) {
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+      {{"--help"}, {"--help", "--help"}},
+      {{"-h"}, {"--help", "--help"}},
+      {{"--version"}, {"--help", "--version"}},
+      {{"-V"}, {"-V", "-V"}},
+      {{"search", "--help"}, {"search", "c?t", "--help"}},
+      {{"anagram", "-h"}, {"anagram", "abc", "--help"}},
+      {{"pack", "--help"}, {"pack", "--word-list", "--help"}},
+      {{"dump", "--help"}, {"dump", "x.dic", "--help"}},
+  };
+  for (const auto& [plain, parsed] : cases) {
+    CliRun fast = Lexoran(plain), slow = Lexoran(parsed);
+    EXPECT_EQ(fast.status, 0) << plain[0];
+    EXPECT_EQ(fast.status, slow.status) << plain[0];
+    EXPECT_EQ(fast.out, slow.out) << plain[0];
+    EXPECT_EQ(fast.err, slow.err) << plain[0];
+  }
+}
+
 TEST_F(CliFixture, VersionAndTheUnknownCommand) {
   for (const char* flag : {"--version", "-V"}) {
     CliRun r = Lexoran({flag});
