@@ -270,6 +270,23 @@ constexpr const char* kFilterHelp[] = {
 
 int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                const std::string& appDir) {
+  // Named here, before the parser, which would call it an extra argument,
+  // and before the commands are built.
+  if (argc > 1 && argv[1][0] != '-') {
+    const std::string_view name = argv[1];
+    if (name != "search" && name != "anagram" && name != "pack" && name != "dump") {
+      err << "lexoran: unknown command '" << name << "'\n"
+          << "lexoran: the commands are search, anagram, pack and dump; see 'lexoran --help'\n";
+      return 2;
+    }
+  }
+
+  // Only the command named first gets its options: building all of them
+  // takes longer than a search of one letter. With no command named, every
+  // command has them.
+  const std::string_view chosen = argc > 1 && argv[1][0] != '-' ? argv[1] : "";
+  const auto built = [&](std::string_view name) { return chosen.empty() || chosen == name; };
+
   CLI::App app{
       "Find the words of a dictionary that fit a pattern, or that use up a set of letters.",
       "lexoran"};
@@ -280,27 +297,30 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   SearchRequest search;
   auto* searchCmd = app.add_subcommand(
       "search", "List the words that fit PATTERN, as the window's \"Search\" does");
-  searchCmd->add_option("--dict", search.dictFile,
-                        "Dictionary file, plain text or packed (default: the default dictionary)")
-      ->type_name("FILE");
-  searchCmd->add_option("--exclude", search.input.Exclude, kFilterHelp[0])->type_name("LETTERS");
-  searchCmd->add_flag("--abbrevs", search.input.UseAbbrevs, kFilterHelp[1]);
-  searchCmd->add_flag("--foreign", search.input.UseForeign, kFilterHelp[2]);
-  searchCmd->add_flag("--caps", search.input.UseCaps, kFilterHelp[3]);
-  searchCmd->add_flag("--anagram", search.anagram,
-                      "When a pattern with exactly one unknown letter fits nothing, list the "
-                      "words that rearrange its known letters plus any one letter");
-  auto* batchOpt =
-      searchCmd
-          ->add_option("--batch", search.batchFile,
-                       "Read the patterns one per line from FILE (default, or '-': standard "
-                       "input) and print PATTERN<TAB>WORD lines")
-          ->expected(0, 1)
-          ->type_name("[FILE]");
-  searchCmd->add_option("PATTERN", search.input.Pattern,
-                        "Known letters; '-', '_', '/', '?' or space for one unknown letter, '*' "
-                        "for any run (put '--' before a pattern that begins with '-')")
-      ->type_name("");
+  CLI::Option* batchOpt = nullptr;
+  if (built("search")) {
+    searchCmd->add_option("--dict", search.dictFile,
+                          "Dictionary file, plain text or packed (default: the default dictionary)")
+        ->type_name("FILE");
+    searchCmd->add_option("--exclude", search.input.Exclude, kFilterHelp[0])->type_name("LETTERS");
+    searchCmd->add_flag("--abbrevs", search.input.UseAbbrevs, kFilterHelp[1]);
+    searchCmd->add_flag("--foreign", search.input.UseForeign, kFilterHelp[2]);
+    searchCmd->add_flag("--caps", search.input.UseCaps, kFilterHelp[3]);
+    searchCmd->add_flag("--anagram", search.anagram,
+                        "When a pattern with exactly one unknown letter fits nothing, list the "
+                        "words that rearrange its known letters plus any one letter");
+    batchOpt =
+        searchCmd
+            ->add_option("--batch", search.batchFile,
+                         "Read the patterns one per line from FILE (default, or '-': standard "
+                         "input) and print PATTERN<TAB>WORD lines")
+            ->expected(0, 1)
+            ->type_name("[FILE]");
+    searchCmd->add_option("PATTERN", search.input.Pattern,
+                          "Known letters; '-', '_', '/', '?' or space for one unknown letter, '*' "
+                          "for any run (put '--' before a pattern that begins with '-')")
+        ->type_name("");
+  }
   searchCmd->footer(
       "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
       "With --batch each pattern is searched as a single search would search it; blank lines "
@@ -318,31 +338,33 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string anagramDict;
   auto* anagramCmd = app.add_subcommand(
       "anagram", "List the words, or phrases of up to N words, that use up LETTERS");
-  anagramCmd->add_option("--dict", anagramDict,
-                         "Dictionary file, plain text or packed (default: the default "
-                         "dictionary)")
-      ->type_name("FILE");
   std::string anagramExclude;
-  anagramCmd->add_option("--exclude", anagramExclude, kFilterHelp[0])->type_name("LETTERS");
-  anagramCmd->add_flag("--abbrevs", anagram.Filter.UseAbbrevs, kFilterHelp[1]);
-  anagramCmd->add_flag("--foreign", anagram.Filter.UseForeign, kFilterHelp[2]);
-  anagramCmd->add_flag("--caps", anagram.Filter.UseCaps, kFilterHelp[3]);
-  auto* wordsOpt = anagramCmd->add_option(
-      "--words", anagram.Words,
-      "List every way to split the letters into at most N words (1 to 64), each phrase once: "
-      "its words in dictionary order, the phrases in dictionary order");
-  wordsOpt->type_name("N");
-  anagramCmd
-      ->add_option("--fit", anagram.Fit,
-                   "List only the words that also fit PATTERN (the search's pattern syntax)")
-      ->type_name("PATTERN")
-      ->excludes(wordsOpt);
-  anagramCmd
-      ->add_option("LETTERS", anagram.Letters,
-                   "The letters to use up, in any order; each '?' stands for any one letter; "
-                   "spaces are passed over")
-      ->required()
-      ->type_name("");
+  if (built("anagram")) {
+    anagramCmd->add_option("--dict", anagramDict,
+                           "Dictionary file, plain text or packed (default: the default "
+                           "dictionary)")
+        ->type_name("FILE");
+    anagramCmd->add_option("--exclude", anagramExclude, kFilterHelp[0])->type_name("LETTERS");
+    anagramCmd->add_flag("--abbrevs", anagram.Filter.UseAbbrevs, kFilterHelp[1]);
+    anagramCmd->add_flag("--foreign", anagram.Filter.UseForeign, kFilterHelp[2]);
+    anagramCmd->add_flag("--caps", anagram.Filter.UseCaps, kFilterHelp[3]);
+    auto* wordsOpt = anagramCmd->add_option(
+        "--words", anagram.Words,
+        "List every way to split the letters into at most N words (1 to 64), each phrase once: "
+        "its words in dictionary order, the phrases in dictionary order");
+    wordsOpt->type_name("N");
+    anagramCmd
+        ->add_option("--fit", anagram.Fit,
+                     "List only the words that also fit PATTERN (the search's pattern syntax)")
+        ->type_name("PATTERN")
+        ->excludes(wordsOpt);
+    anagramCmd
+        ->add_option("LETTERS", anagram.Letters,
+                     "The letters to use up, in any order; each '?' stands for any one letter; "
+                     "spaces are passed over")
+        ->required()
+        ->type_name("");
+  }
   anagramCmd->footer(
       "Words are listed in dictionary order, with the same category options as the search; "
       "capitalized words are shown with a capital.\n\n"
@@ -353,14 +375,15 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "  lexoran anagram --words 2 dictionary\n"
       "  lexoran anagram --fit 'b?n??\?' aaabnn");
 
-  PackCommand pack(app);
+  PackCommand pack(app, built("pack"));
 
   std::string dumpFile;
   auto* dump = app.add_subcommand(
       "dump", "Print every entry of a dictionary, decoded: the word, a tab and its flags "
               "(a abbreviation, f foreign, c capitalized)");
-  dump->add_option("FILE", dumpFile, "Dictionary file (default: the default dictionary)")
-      ->type_name("");
+  if (built("dump"))
+    dump->add_option("FILE", dumpFile, "Dictionary file (default: the default dictionary)")
+        ->type_name("");
 
   // Set after the commands are added, which would take it as theirs.
   app.footer(
@@ -379,16 +402,6 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "  lexoran pack --word-list words.txt words.dic\n"
       "  lexoran dump words.dic");
   dump->footer("Exit status: 0 when the entries were printed, 2 on an error.");
-
-  // Named here, before the parser, which would call it an extra argument.
-  if (argc > 1 && argv[1][0] != '-') {
-    const std::string_view name = argv[1];
-    if (name != "search" && name != "anagram" && name != "pack" && name != "dump") {
-      err << "lexoran: unknown command '" << name << "'\n"
-          << "lexoran: the commands are search, anagram, pack and dump; see 'lexoran --help'\n";
-      return 2;
-    }
-  }
 
   // The parser answers --help and --version by throwing, and in a program
   // linked statically the first throw sorts the whole unwind table, which

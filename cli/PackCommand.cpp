@@ -50,8 +50,9 @@ constexpr std::size_t kWarningsShown = 20;
 
 }  // namespace
 
-PackCommand::PackCommand(CLI::App& app) {
+PackCommand::PackCommand(CLI::App& app, bool withOptions) {
   command_ = app.add_subcommand("pack", "Write a packed dictionary");
+  if (!withOptions) return;
   command_->add_flag("--word-list", wordList_,
                      "INPUT holds one word per line; its flags are taken from case "
                      "(Paris capitalized, NATO abbreviation)");

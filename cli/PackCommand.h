@@ -14,8 +14,9 @@ namespace lexoran {
 
 class PackCommand {
  public:
-  /// Adds the `pack` subcommand and its options to `app`.
-  explicit PackCommand(CLI::App& app);
+  /// Adds the `pack` subcommand to `app`, and its options unless
+  /// `withOptions` is false (when another command was named).
+  PackCommand(CLI::App& app, bool withOptions);
   /// True when the command line chose `pack`.
   bool Chosen() const;
   /// Runs it; returns the exit status. Errors and warnings go to `err`.
