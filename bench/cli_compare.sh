@@ -36,38 +36,10 @@ cd "$work"
 # ones out unless asked), one per line.
 "$lexoran" dump | awk -F'\t' '$2 == "" { print $1 }' >words.txt
 
-# Prints the median in milliseconds of each command given, the runs split
-# into rounds that take the commands in turn, so that a slow spell of a
-# shared machine falls on each command alike.
-medians() {
-  local n="$1"
-  shift
-  local rounds=5 warm=2
-  ((n < 10)) && rounds=1 warm=1
-  local per=$(((n + rounds - 1) / rounds))
-  : >all-times.txt
-  for ((round = 0; round < rounds; ++round)); do
-    hyperfine -N --output=pipe --warmup "$warm" --runs "$per" --export-json times.json "$@" \
-      >/dev/null 2>&1
-    python3 -c '
-import json
-for i, r in enumerate(json.load(open("times.json"))["results"]):
-    print(i, *r["times"])' >>all-times.txt
-  done
-  python3 -c '
-import statistics
-times = {}
-for line in open("all-times.txt"):
-    index, *values = line.split()
-    times.setdefault(int(index), []).extend(map(float, values))
-for index in sorted(times):
-    print("%.3f" % (statistics.median(times[index]) * 1000))'
-}
+source "$root/bench/timing.sh"
 
 rows=()
 row() { rows+=("$(printf '%-40s %11s  %-30s %11s  %7s  %s' "$@")"); }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "MISSED") }'; }
 judged() {
   local r
   r=$(ratio "$2" "$4")

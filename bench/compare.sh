@@ -98,42 +98,10 @@ if [[ ! -s big.dic || big.txt -ot "$insane" ]]; then
 fi
 big_words=$(wc -l <big.txt)
 
-# hyperfine pipes the output away: grep then writes as it would to a
-# terminal or a file (with /dev/null it would stop at the first match).
-# Prints the median in milliseconds of each command given. The runs are
-# split into rounds that take the commands in turn, so that a slow spell of
-# a shared machine falls on each command alike rather than on whichever ran
-# then; a command's median is over the times of all its runs.
-medians() {
-  local n="$1"
-  shift
-  local rounds=5 warm=2
-  ((n < 10)) && rounds=1 warm=1
-  local per=$(((n + rounds - 1) / rounds))
-  : >all-times.txt
-  for ((round = 0; round < rounds; ++round)); do
-    hyperfine -N --output=pipe --warmup "$warm" --runs "$per" --export-json times.json "$@" \
-      >/dev/null 2>&1
-    # One line per command: its index and its run times in seconds.
-    python3 -c '
-import json, sys
-for i, r in enumerate(json.load(open("times.json"))["results"]):
-    print(i, *r["times"])' >>all-times.txt
-  done
-  python3 -c '
-import statistics, sys
-times = {}
-for line in open("all-times.txt"):
-    index, *values = line.split()
-    times.setdefault(int(index), []).extend(map(float, values))
-for index in sorted(times):
-    print("%.3f" % (statistics.median(times[index]) * 1000))'
-}
+source "$root/bench/timing.sh"
 
 rows=()
 row() { rows+=("$(printf '%-46s %11s  %-34s %11s  %7s  %s' "$@")"); }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "MISSED") }'; }
 # A row judged by its ratio: label, value, peer, peer's value, unit, the
 # highest ratio that holds and, when it reads better otherwise, that as shown.
 judged() {

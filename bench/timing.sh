@@ -1,0 +1,36 @@
+# Shell helpers shared by the comparison scripts: sourced, not run.
+
+# hyperfine pipes the output away: grep then writes as it would to a
+# terminal or a file (with /dev/null it would stop at the first match).
+# Prints the median in milliseconds of each command given. The runs are
+# split into rounds that take the commands in turn, so that a slow spell of
+# a shared machine falls on each command alike rather than on whichever ran
+# then; a command's median is over the times of all its runs.
+medians() {
+  local n="$1"
+  shift
+  local rounds=5 warm=2
+  ((n < 10)) && rounds=1 warm=1
+  local per=$(((n + rounds - 1) / rounds))
+  : >all-times.txt
+  for ((round = 0; round < rounds; ++round)); do
+    hyperfine -N --output=pipe --warmup "$warm" --runs "$per" --export-json times.json "$@" \
+      >/dev/null 2>&1
+    # One line per command: its index and its run times in seconds.
+    python3 -c '
+import json
+for i, r in enumerate(json.load(open("times.json"))["results"]):
+    print(i, *r["times"])' >>all-times.txt
+  done
+  python3 -c '
+import statistics
+times = {}
+for line in open("all-times.txt"):
+    index, *values = line.split()
+    times.setdefault(int(index), []).extend(map(float, values))
+for index in sorted(times):
+    print("%.3f" % (statistics.median(times[index]) * 1000))'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "MISSED") }'; }
