@@ -1,0 +1,234 @@
+// EntryList: taking a file's lines in, read into the buffer or mapped and
+// scanned without measuring each line.
+#include "EntryList.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "EntryCodec.h"
+#include "EntryListInternal.h"
+#include "LineScan.h"
+#include "LinuxCalls.h"
+#include "Platform.h"
+
+namespace lexoran {
+
+using detail::Reallocate;
+
+namespace {
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+constexpr std::size_t kLargestHint = std::size_t{256} << 20;
+}  // namespace
+
+// The tests of MeasureBlocks for lines as read, on each block's line ends
+// and zero bytes, with no step per line: only the entries that share
+// nothing (rare in a sorted list) are looked at one by one.
+template <std::size_t kLineEnd>
+bool EntryList::ScanLines(StartSink& sink) {
+  const char* const bytes = bytes_;
+  const std::size_t size = used_;
+  const bool crlf = kLineEnd == 2;
+  std::uint64_t lfBefore = 1, crBefore = 0;
+  // A line sharing nothing begun on the last byte of the block before; its
+  // second byte must not end it.
+  std::uint64_t noneBefore = 0;
+  std::size_t lines = 0;
+  // The last line end's place; the file begins as if after one.
+  std::ptrdiff_t lastEnd = -1;
+#if defined(__SSE2__)
+  __m128i zeros = _mm_setzero_si128();
+#endif
+  for (std::size_t base = 0; base < size; base += 64) {
+    const char* block = bytes + base;
+    std::uint64_t mask = ~std::uint64_t{0};
+    std::uint64_t ends, crs, zeroP;
+    bool bad = false;
+#if defined(__SSE2__)
+    if (size - base >= 64) {
+      // Whole blocks: whether a byte is 0 is looked at once, at the end.
+      const detail::BlockMarks marks = detail::MarkBlock64(block, zeros);
+      ends = marks.lf;
+      crs = marks.cr;
+      zeroP = marks.lowClear;
+    } else
+#endif
+    {
+      // The last block ends in the zero padding.
+      if (size - base < 64) mask = ~(~std::uint64_t{0} << (size - base));
+      ends = detail::ByteBits64(block, '\n') & mask;
+      crs = detail::ByteBits64(block, '\r') & mask;
+      zeroP = detail::LowNibbleZeroBits64(block);
+      bad = (detail::ByteBits64(block, '\0') & mask) != 0;
+    }
+    const std::uint64_t starts = (ends << 1 | lfBefore) & mask;
+    const std::uint64_t afterLf = ends << 1 | lfBefore;
+    bad |= crlf ? (ends != (crs << 1 | crBefore)) | ((crs & afterLf) != 0)
+                : (crs != 0) | ((ends & afterLf) != 0);
+    // An entry of the header alone, its line end right after its start,
+    // is the empty word where it shares nothing (and as the first entry),
+    // which makes the entry after it share nothing whatever its p.
+    const std::uint64_t endsFirst = crlf ? crs : ends;
+    const std::uint64_t none = starts & zeroP;
+    bad |= (((none | (base == 0)) & (endsFirst >> 1)) | (noneBefore & endsFirst & 1)) != 0;
+    if (ends) {
+      // Only a line that crosses into this block can be long.
+      const auto first = static_cast<std::ptrdiff_t>(base) + __builtin_ctzll(ends);
+      bad |= first - lastEnd - static_cast<std::ptrdiff_t>(kLineEnd) >= kLongEntry;
+      lastEnd = static_cast<std::ptrdiff_t>(base) + 63 - __builtin_clzll(ends);
+    }
+    if (bad) return false;
+    // The first entry shares nothing with anything.
+    for (std::uint64_t each = none | (base == 0); each; each &= each - 1) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctzll(each));
+      const std::uint64_t before = at ? ends & (~std::uint64_t{0} >> (64 - at)) : 0;
+      sink.SharesNothing(lines + detail::BitCount(before), base + at);
+    }
+    lines += detail::BitCount(ends);
+    noneBefore = none >> 63;
+    lfBefore = ends >> 63;
+    crBefore = crs >> 63;
+  }
+#if defined(__SSE2__)
+  if (_mm_movemask_epi8(zeros) != 0) return false;
+#endif
+  CheckRoom(lines);
+  count_ = lines;
+  return true;
+}
+
+bool EntryList::TakeMapUnmeasured(const FileMap& map, StartSink& sink) {
+  const char* text = map.bytes;
+  const std::size_t size = map.size;
+  if (size == 0 || text[size - 1] != '\n') return false;
+  Clear();
+  FreeBytes();
+  bytes_ = const_cast<char*>(text);
+  used_ = cap_ = size;
+  const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
+  lineEnd_ = firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
+  if (lineEnd_ == 2 ? ScanLines<2>(sink) : ScanLines<1>(sink)) {
+    map_ = map;
+    // Room for every size and a block's overshoot past the last.
+    GrowSizes(count_ + 64);
+    unmeasured_ = true;
+    return true;
+  }
+  // Not taken: the list is as Clear left it.
+  bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
+  used_ = cap_ = count_ = 0;
+  lineEnd_ = 1;
+  Pad();
+  return false;
+}
+
+EntryList::ReadCost EntryList::ReadLines(ByteReader& in, LineSink* sink) {
+  Clear();
+  // The file goes straight into the buffer, and its lines stay where they
+  // are read unless their line ends need rewriting. With the file's size
+  // known, one read takes it all, and the next finds the end.
+  // A size beyond any word list (a sparse file, say) is not taken on trust.
+  Grow(std::min(in.SizeHint(), kLargestHint) + 1);
+  ReadCost cost;
+  // Each page is prefaulted once, when the buffer grows to hold it: a pipe
+  // hands over a few KiB per read, and prefaulting all the room left before
+  // each of them costs time that grows with the square of the size.
+  std::size_t prefaulted = 0;  // the buffer is prefaulted up to here
+  for (;;) {
+    if (used_ == cap_) Grow(used_ + kReadBlock);
+    if (prefaulted < cap_) {
+      const std::size_t from = std::max(prefaulted, used_);
+      PrefaultForWrite(bytes_ + from, cap_ - from);
+      ++cost.prefaultCalls;
+      cost.prefaultedBytes += cap_ - from;
+      prefaulted = cap_;
+    }
+    const std::size_t n = in.Read(bytes_ + used_, cap_ - used_);
+    ++cost.reads;
+    if (n == 0) break;
+    const char* zero = static_cast<const char*>(std::memchr(bytes_ + used_, 0, n));
+    if (zero) {
+      used_ = static_cast<std::size_t>(zero - bytes_);
+      break;
+    }
+    used_ += n;
+  }
+  NormalizeLines(sink);
+  return cost;
+}
+
+void EntryList::TakeMap(const FileMap& map, LineSink* sink) {
+  Clear();
+  const char* text = map.bytes;
+  const std::size_t size = map.size;
+  // A rewrite would write through the map, and a last line without its end
+  // would get one; a byte 0 ends the text early.
+  if (size > 0 && text[size - 1] == '\n' && !std::memchr(text, 0, size)) {
+    FreeBytes();
+    bytes_ = const_cast<char*>(text);
+    map_ = map;
+    used_ = cap_ = size;
+    const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
+    lineEnd_ = firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
+    // A long entry's size is searched for in the lines at every walk; in
+    // lines that may change under the map, that search could run past them.
+    if (MeasureRead(0, size, sink) && !std::memchr(sizes_, kLongEntry, count_)) return;
+    count_ = 0;
+    if (sink) sink->Restart();
+    Detach();
+  } else {
+    Grow(size);
+    std::memcpy(bytes_, text, size);
+    used_ = size;
+    UnmapFile(map);
+    const char* zero = static_cast<const char*>(std::memchr(bytes_, 0, used_));
+    if (zero) used_ = static_cast<std::size_t>(zero - bytes_);
+  }
+  NormalizeLines(sink);
+}
+
+void EntryList::NormalizeLines(LineSink* sink) {
+  char* text = bytes_;
+  const std::size_t size = used_;
+  Pad();
+  // The first line end tells which form the lines are held to.
+  const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
+  lineEnd_ = firstEnd && firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
+  std::size_t lastFrom = 0;  // where a last line with no line end begins
+  if (size > 0 && MeasureRead(0, size, sink)) {
+    const char* nl = FindLastByte(text, '\n', size);
+    lastFrom = nl ? static_cast<std::size_t>(nl - text) + 1 : 0;
+  } else {
+    // Rewritten in place to "\n" ends: CR, LF and their runs end a line,
+    // and only a line with something in it is kept.
+    if (sink) sink->Restart();
+    lineEnd_ = 1;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < size; ++r) {
+      const char ch = text[r];
+      if (ch != '\n' && ch != '\r') {
+        text[w++] = ch;
+      } else if (w > lastFrom) {
+        text[w++] = '\n';
+        lastFrom = w;
+      }
+    }
+    used_ = w;
+    Pad();
+    MeasureRead(0, lastFrom, sink);
+  }
+  if (used_ > lastFrom) {
+    EndLine(used_ - lastFrom);
+    if (sink) {
+      const auto firstByte = static_cast<std::uint8_t>(bytes_[lastFrom]);
+      sink->Lines(count_ - 1, lastFrom, sizes_ + count_ - 1, &firstByte, 1);
+    }
+  }
+}
+
+}  // namespace lexoran
