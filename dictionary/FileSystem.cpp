@@ -91,8 +91,8 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Where a write to `name` lands: the end of its chain of links, which may
-// not exist yet (a dangling link is written by creating its target).
+}  // namespace
+
 std::string LinkTarget(const std::string& name) {
   std::string path = name;
   // The kernel's own limit on links followed in one lookup.
@@ -107,6 +107,8 @@ std::string LinkTarget(const std::string& name) {
   }
   return path;  // a loop: the write then fails with the system's reason
 }
+
+namespace {
 
 // Temporary files are named ".<name>.new-XXXXXX" and locked while written,
 // so that an unlocked one is known to be left by a write that crashed.

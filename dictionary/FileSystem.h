@@ -47,6 +47,10 @@ class FileSystem {
 /// The process's real file system.
 FileSystem& RealFileSystem();
 
+/// Where a write to `name` lands: the end of its chain of links, which may
+/// not exist yet (a dangling link is written by creating its target).
+std::string LinkTarget(const std::string& name);
+
 /// Reads a whole file, or its first `limit` bytes; throws PlatformError.
 std::string ReadWholeFile(FileSystem& files, const std::string& path,
                           std::size_t limit = static_cast<std::size_t>(-1));

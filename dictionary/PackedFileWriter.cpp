@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FileSystem.h"
+
 namespace lexoran {
 namespace {
 
@@ -57,15 +59,9 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 void WritePackedFile(const EntryList& entries, const std::string& name) {
-  // A link is replaced where it points, so the link stays.
-  std::string path = name;
+  // A link is replaced where it points, so the link stays, dangling or not.
+  const std::string path = LinkTarget(name);
   struct stat st;
-  if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(name.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) Fail("Cannot create", name, EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {

@@ -108,6 +108,20 @@ TEST_F(PackFixture, PackToItselfAlsoThroughALink) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"link.dic", "x.txt"}));
 }
 
+TEST_F(PackFixture, ADanglingLinkIsWrittenThroughNotReplaced) {
+  const std::string input = dir.Write("w.txt", "cat\n");
+  const std::string link = dir.Path() + "link.dic";
+  fs::create_symlink("new.dic", link);
+  ASSERT_EQ(Lexoran({"pack", "--word-list", input, link}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Dump(dir.Path() + "new.dic"), "cat\t\n");
+  // A link into a missing folder is an error, and the link stays.
+  const std::string lost = dir.Path() + "lost.dic";
+  fs::create_symlink("nowhere/x.dic", lost);
+  EXPECT_EQ(Lexoran({"pack", "--word-list", input, lost}).status, 2);
+  EXPECT_TRUE(fs::is_symlink(lost));
+}
+
 TEST_F(PackFixture, AFailedWriteLeavesTheOutputAsItWas) {
   const std::string input = dir.Write("in.txt", "cat dog\n");
   const std::string old = "\x80" "old\r\n";
