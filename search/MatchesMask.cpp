@@ -6,8 +6,9 @@
 namespace lexoran {
 
 // The rules in their plainest form, kept as the reference that the tests
-// and the fuzzer hold MaskMatcher to. The search and the programs match
-// through MaskMatcher only, so this one stays simple rather than fast.
+// and the fuzzer hold MaskMatcher to. The word search matches through
+// MaskMatcher; the anagrams' pattern filter calls this one, but only for
+// words that already use up the letters, so it stays simple rather than fast.
 bool MatchesMask(std::string_view word, std::string_view mask) {
   // Iterative glob match remembering only the last '*': when the text after
   // a '*' fails, only that '*' needs to absorb one more character, since any
