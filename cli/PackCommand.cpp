@@ -107,7 +107,12 @@ int PackCommand::Run(std::ostream& err, const std::string& appDir) {
         packer.AddList(ReadWholeFile(RealFileSystem(), file), kind, file);
       }
     }
-    WritePackedFile(packer.Pack(), output_);
+    // An input that gave no words is a mistake, and replacing OUTPUT with
+    // an empty dictionary would lose the one it held.
+    const EntryList packed = packer.Pack();
+    if (packed.Empty())
+      throw PlatformError("No words to pack; file \"" + output_ + "\" was not written");
+    WritePackedFile(packed, output_);
   });
   const auto& warnings = packer.Warnings();
   for (std::size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i)

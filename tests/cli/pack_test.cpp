@@ -122,6 +122,22 @@ TEST_F(PackFixture, ADanglingLinkIsWrittenThroughNotReplaced) {
   EXPECT_TRUE(fs::is_symlink(lost));
 }
 
+TEST_F(PackFixture, AnInputWithoutWordsLeavesTheOutputAsItWas) {
+  const std::string out = dir.Path() + "out.dic";
+  ASSERT_EQ(Lexoran({"pack", "--word-list", dir.Write("w.txt", "cat\n"), out}).status, 0);
+  const std::string before = dir.Read("out.dic");
+  for (const std::string& input :
+       {dir.Write("empty.txt", ""), dir.Write("bad.dic", "\x80\xff\xfe\r\n")}) {
+    SCOPED_TRACE(input);
+    Run r = Lexoran({"pack", input, out});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("lexoran: No words to pack; file \"" + out + "\" was not written.\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(dir.Read("out.dic"), before);
+  }
+}
+
 TEST_F(PackFixture, AFailedWriteLeavesTheOutputAsItWas) {
   const std::string input = dir.Write("in.txt", "cat dog\n");
   const std::string old = "\x80" "old\r\n";
