@@ -189,6 +189,37 @@ int SearchOne(const SearchRequest& request, std::ostream& out, std::ostream& err
   return 0;
 }
 
+// No pattern comes near this; a longer line is a file that is no list of
+// patterns, such as a device with no line end that would fill the memory.
+constexpr std::size_t kMaxBatchLine = 1 << 20;
+
+// std::getline, reading no more than `limit` bytes of a line: `tooLong`
+// when the line has more.
+bool ReadLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf& buffer = *in.rdbuf();
+  try {
+    for (;;) {
+      const int c = buffer.sbumpc();
+      if (c == std::char_traits<char>::eof()) {
+        in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+        return !line.empty();
+      }
+      if (c == '\n') return true;
+      if (line.size() == limit) {
+        tooLong = true;
+        return true;
+      }
+      line += static_cast<char>(c);
+    }
+  } catch (...) {
+    // A read error (a folder, say), as std::getline reports it.
+    in.setstate(std::ios::badbit);
+    return false;
+  }
+}
+
 // One search per line, in one process. A pattern that fits nothing writes
 // nothing, not even "No words found" or the --anagram hint: a script asking
 // thousands of questions reads the answers from stdout and takes any line
@@ -214,7 +245,14 @@ int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& e
   BatchStores stores(dic);
   bool anyFound = false, anyFailed = false;
   std::string line;
-  for (std::size_t number = 1; std::getline(*in, line); ++number) {
+  bool tooLong = false;
+  for (std::size_t number = 1; ReadLine(*in, line, kMaxBatchLine, tooLong); ++number) {
+    if (tooLong) {
+      platform.results.Flush();
+      err << "lexoran: line " << number << ": longer than " << kMaxBatchLine
+          << " bytes; the batch stops here\n";
+      return 2;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (NormalizePattern(line).empty()) continue;  // blank lines ask nothing
     platform.SetPattern(line);

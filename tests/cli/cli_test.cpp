@@ -359,6 +359,23 @@ TEST_F(CliFixture, BatchAnswersAsSingleSearchesDo) {
   }
 }
 
+// A batch file that is no list of patterns stops the batch at its first
+// overlong line instead of filling the memory; the lines before it answer.
+TEST_F(CliFixture, AnOverlongBatchLineStopsTheBatch) {
+  const std::string dict = Words();
+  const std::string patterns =
+      dir.Write("patterns.txt", "c?t\n" + std::string((1 << 20) + 1, '?') + "\nd?g\n");
+  CliRun r = Lexoran({"search", "--dict", dict, "--batch", patterns});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "c?t\tcat\nc?t\tcot\nc?t\tcut\n");
+  EXPECT_EQ(r.err, "lexoran: line 2: longer than 1048576 bytes; the batch stops here\n");
+  // A line of exactly the limit is a pattern like any other.
+  const std::string longest = dir.Write("longest.txt", std::string(1 << 20, '?') + "\nc?t");
+  r = Lexoran({"search", "--dict", dict, "--batch", longest});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "c?t\tcat\nc?t\tcot\nc?t\tcut\n");
+}
+
 // Standard output on a full device: every command stops with the message.
 TEST_F(CliFixture, AFailedWriteIsAnError) {
   const std::string dict = Words();
