@@ -18,8 +18,13 @@ struct Candidate {
 // phrase is met once and the phrases come in order.
 class PhraseSearch {
  public:
-  PhraseSearch(std::vector<Candidate> candidates, unsigned maxWords, ResultList& results)
-      : candidates_(std::move(candidates)), maxWords_(maxWords), results_(results) {
+  PhraseSearch(std::vector<Candidate> candidates, unsigned maxWords, std::uint64_t budget,
+               ResultList& results)
+      : candidates_(std::move(candidates)),
+        maxWords_(maxWords),
+        budget_(budget),
+        left_(budget),
+        results_(results) {
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
       const std::string& w = candidates_[i].word;
       if (byLength_.size() <= w.size()) byLength_.resize(w.size() + 1);
@@ -30,7 +35,11 @@ class PhraseSearch {
     }
   }
 
-  void Run(const LetterPool& pool) { Extend(0, pool); }
+  /// False when the search stopped before every phrase was found.
+  bool Run(const LetterPool& pool) {
+    Extend(0, pool);
+    return !stopped_;
+  }
 
  private:
   void Emit(std::size_t last) {
@@ -41,6 +50,18 @@ class PhraseSearch {
     }
     line_ += candidates_[last].shown;
     results_.Add(line_);
+    left_ = budget_;
+  }
+
+  // One candidate tried. With many words and blanks the search can spend
+  // longer than anyone waits without finding a phrase, so it stops after
+  // `budget_` tries in a row that found none; a search that keeps finding
+  // phrases goes on.
+  bool Step() {
+    if (left_ == 0) stopped_ = true;
+    if (stopped_) return false;
+    --left_;
+    return true;
   }
 
   // The phrase so far is phrase_; `pool` is what is left of the letters;
@@ -52,6 +73,7 @@ class PhraseSearch {
     }
     std::uint32_t used[26];
     for (std::size_t i = from; i < candidates_.size(); ++i) {
+      if (!Step()) return;
       const std::string& w = candidates_[i].word;
       if (w.size() > pool.Size) continue;
       std::fill(std::begin(used), std::end(used), 0u);
@@ -91,6 +113,7 @@ class PhraseSearch {
     const auto& same = byLength_[pool.Size];
     std::uint32_t used[26];
     for (auto i = std::lower_bound(same.begin(), same.end(), from); i != same.end(); ++i) {
+      if (!Step()) return;
       std::fill(std::begin(used), std::end(used), 0u);
       std::uint32_t blanksUsed;
       if (pool.Fits(candidates_[*i].word, used, blanksUsed)) Emit(*i);
@@ -99,6 +122,9 @@ class PhraseSearch {
 
   std::vector<Candidate> candidates_;
   unsigned maxWords_;
+  std::uint64_t budget_;
+  std::uint64_t left_;
+  bool stopped_ = false;
   ResultList& results_;
   std::vector<std::vector<std::size_t>> byLength_;
   std::unordered_map<std::string, std::vector<std::size_t>> byLetters_;
@@ -108,9 +134,9 @@ class PhraseSearch {
 
 }  // namespace
 
-void FindPhraseAnagrams(TDic& dic, const LetterPool& pool, const AnagramFilter& filter,
-                        unsigned maxWords, ResultList& results) {
-  if (pool.Size == 0 || maxWords == 0 || !dic.Loaded) return;
+bool FindPhraseAnagrams(TDic& dic, const LetterPool& pool, const AnagramFilter& filter,
+                        unsigned maxWords, ResultList& results, std::uint64_t budget) {
+  if (pool.Size == 0 || maxWords == 0 || !dic.Loaded) return true;
   // Every word of a phrase fits the whole pool: those are the candidates.
   char first = 'a', last = 'z';
   if (pool.Blanks == 0) {
@@ -129,7 +155,7 @@ void FindPhraseAnagrams(TDic& dic, const LetterPool& pool, const AnagramFilter& 
   std::string shown;
   while (dic.NextWordIf(accept, word, a, f, c))
     candidates.push_back({std::string(word), std::string(ShownWord(word, c, shown))});
-  PhraseSearch(std::move(candidates), maxWords, results).Run(pool);
+  return PhraseSearch(std::move(candidates), maxWords, budget, results).Run(pool);
 }
 
 }  // namespace lexoran

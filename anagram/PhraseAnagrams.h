@@ -2,6 +2,8 @@
 // Anagram phrases: every way to split a pool of letters into at most N words
 // of a dictionary.
 
+#include <cstdint>
+
 #include "LetterAnagrams.h"
 #include "LetterPool.h"
 #include "SearchView.h"
@@ -14,7 +16,13 @@ namespace lexoran {
 /// words separated by one space. Each phrase comes once: its words in
 /// dictionary order (a word may come more than once), the phrases in
 /// dictionary order of their words.
-void FindPhraseAnagrams(TDic& dic, const LetterPool& pool, const AnagramFilter& filter,
-                        unsigned maxWords, ResultList& results);
+///
+/// The search stops once it has tried `budget` candidate words in a row
+/// without finding a phrase (about a second's work at the default), and
+/// then returns false: `results` holds the phrases found so far, not all.
+constexpr std::uint64_t kPhraseSearchBudget = 300'000'000;
+bool FindPhraseAnagrams(TDic& dic, const LetterPool& pool, const AnagramFilter& filter,
+                        unsigned maxWords, ResultList& results,
+                        std::uint64_t budget = kPhraseSearchBudget);
 
 }  // namespace lexoran

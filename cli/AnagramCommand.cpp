@@ -58,9 +58,14 @@ int RunAnagramCommand(TDic& dic, const AnagramRequest& request, std::ostream& ou
   const LetterPool pool = *LetterPool::Parse(request.Letters);
   LineWriter writer(out);
   WriterResults results(writer);
-  if (request.Words > 1)
-    FindPhraseAnagrams(dic, pool, request.Filter, request.Words, results);
-  else
+  if (request.Words > 1) {
+    if (!FindPhraseAnagrams(dic, pool, request.Filter, request.Words, results)) {
+      writer.Flush();
+      err << "lexoran: the phrase search was stopped after " << kPhraseSearchBudget
+          << " tries in a row found no phrase: ask for fewer words or blanks\n";
+      return 2;
+    }
+  } else
     FindLetterAnagrams(dic, pool, request.Filter,
                        request.Fit.empty() ? std::string() : FitMask(request.Fit), results);
   writer.Flush();

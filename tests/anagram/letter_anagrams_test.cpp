@@ -85,6 +85,30 @@ TEST(PhraseAnagrams, FixedCases) {
   EXPECT_EQ(Phrases(dic, "ait", 2), (Words{"a it", "a ti", "at i"}));
 }
 
+TEST(PhraseAnagrams, StopsAfterABarrenStretchOnly) {
+  TDic dic{"/nowhere/"};
+  FillDictionary(dic, Words{"a", "b", "c", "d", "q"});
+  const LetterPool hopeless = *LetterPool::Parse(std::string(40, 'q') + "??");
+  VectorResultList results;
+  // Forty-two letters cannot go into forty one-letter words; without a
+  // bound every way of spending the blanks would be tried before saying so.
+  EXPECT_FALSE(FindPhraseAnagrams(dic, hopeless, {}, 40, results, 50));
+  EXPECT_TRUE(FindPhraseAnagrams(dic, hopeless, {}, 40, results, 1'000'000));
+  EXPECT_TRUE(results.Items.empty());
+  // A small budget still finishes a search that keeps finding phrases,
+  // since every phrase found renews it.
+  FillDictionary(dic, Words{"a", "b"});
+  results.Items.clear();
+  // Six one-letter words take six tries before the first phrase, and the
+  // seven phrases many more than six in all.
+  const LetterPool six = *LetterPool::Parse("??????");
+  EXPECT_FALSE(FindPhraseAnagrams(dic, six, {}, 6, results, 5));
+  results.Items.clear();
+  EXPECT_TRUE(FindPhraseAnagrams(dic, six, {}, 6, results, 6));
+  EXPECT_EQ(results.Items, (Words{"a a a a a a", "a a a a a b", "a a a a b b", "a a a b b b",
+                                  "a a b b b b", "a b b b b b", "b b b b b b"}));
+}
+
 // A naive reference: every word, or every non-decreasing run of up to
 // `words` words, whose letters sorted together equal the pool's once the
 // blanks are filled in.
