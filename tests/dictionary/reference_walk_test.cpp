@@ -65,16 +65,7 @@ struct Spoil {
 };
 
 std::vector<std::string> GeneratedEntries(std::mt19937& rng, const Spoil& spoil) {
-  std::set<std::string> unique;
-  const int count = std::uniform_int_distribution<>(0, 400)(rng);
-  const int alphabet = std::uniform_int_distribution<>(2, 26)(rng);
-  for (int i = 0; i < count; ++i) {
-    std::string w;
-    if (!unique.empty() && rng() % 3 == 0) w = *std::next(unique.begin(), rng() % unique.size());
-    const int extra = std::uniform_int_distribution<>(1, 20)(rng);
-    for (int k = 0; k < extra; ++k) w += static_cast<char>('a' + rng() % alphabet);
-    unique.insert(w);
-  }
+  const std::vector<std::string> unique = testing::GeneratedWords(rng, 400);
   std::vector<std::string> entries;
   std::string prev;
   for (const std::string& w : unique) {

@@ -173,18 +173,7 @@ TEST(NextWord, FlagsComeWithEachWord) {
 TEST(StoreDifferential, RangesMatchAPlainScan) {
   std::mt19937 rng(12345);
   for (int round = 0; round < 40; ++round) {
-    std::set<std::string> unique;
-    const int count = std::uniform_int_distribution<>(0, 120)(rng);
-    const int alphabet = std::uniform_int_distribution<>(2, 26)(rng);
-    for (int i = 0; i < count; ++i) {
-      std::string w;
-      // Long shared prefixes exercise the 15-letter cap.
-      if (!unique.empty() && rng() % 3 == 0) w = *std::next(unique.begin(), rng() % unique.size());
-      const int extra = std::uniform_int_distribution<>(1, 20)(rng);
-      for (int k = 0; k < extra; ++k) w += static_cast<char>('a' + rng() % alphabet);
-      unique.insert(w);
-    }
-    Words words(unique.begin(), unique.end());
+    const Words words = testing::GeneratedWords(rng, 120);
     TDic dic("/nowhere/");
     FillDictionary(dic, words);
     for (int q = 0; q < 30; ++q) {

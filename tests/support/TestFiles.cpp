@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -58,6 +60,20 @@ void FillDictionary(TDic& dic, const std::vector<FlaggedWord>& words) {
   }
   dic.BuildIndex();
   dic.Loaded = true;
+}
+
+std::vector<std::string> GeneratedWords(std::mt19937& rng, int maxCount) {
+  std::set<std::string> unique;
+  const int count = std::uniform_int_distribution<>(0, maxCount)(rng);
+  const int alphabet = std::uniform_int_distribution<>(2, 26)(rng);
+  for (int i = 0; i < count; ++i) {
+    std::string w;
+    if (!unique.empty() && rng() % 3 == 0) w = *std::next(unique.begin(), rng() % unique.size());
+    const int extra = std::uniform_int_distribution<>(1, 20)(rng);
+    for (int k = 0; k < extra; ++k) w += static_cast<char>('a' + rng() % alphabet);
+    unique.insert(w);
+  }
+  return {unique.begin(), unique.end()};
 }
 
 std::vector<std::string> Enumerate(TDic& dic, char first, unsigned minLength, char last,

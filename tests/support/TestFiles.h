@@ -2,6 +2,7 @@
 // Temporary folders and files for tests, and a dictionary built in memory.
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct FlaggedWord {
   bool abbreviation = false, foreign = false, capitalized = false;
 };
 void FillDictionary(TDic& dic, const std::vector<FlaggedWord>& words);
+
+/// Up to `maxCount` distinct sorted words over the first 2..26 letters,
+/// a third of them extending an earlier word, so that long shared
+/// prefixes test the 15-letter cap of the shared-prefix count.
+std::vector<std::string> GeneratedWords(std::mt19937& rng, int maxCount);
 
 /// Every word a range yields, in order; flagged words as "word/afc".
 std::vector<std::string> Enumerate(TDic& dic, char first, unsigned minLength, char last,
