@@ -137,7 +137,8 @@ class EntryList {
   /// True while some entries are not measured yet.
   bool Unmeasured() const { return unmeasured_; }
   /// Measures entries first to end - 1, which lie between `from` and `to`
-  /// in Data(), for a walk over them; the other entries' sizes stay.
+  /// in Data(), for a walk over them; the other entries' sizes stay. Spans
+  /// that do not overlap may be measured in several threads at once.
   void MeasureSpan(std::size_t first, std::size_t end, std::size_t from, std::size_t to) const;
   /// Measures every entry, showing each to `sink` when one is given, as
   /// ReadLines would.

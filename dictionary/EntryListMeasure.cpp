@@ -45,7 +45,9 @@ bool EntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
 // Measuring fills in what the list already holds: no change to its
 // entries, so it is done for const callers too.
 void EntryList::MeasureAll(LineSink* sink) const {
-  const_cast<EntryList&>(*this).MeasureMapped(0, count_, 0, used_, sink);
+  auto& self = const_cast<EntryList&>(*this);
+  self.GrowSizes(used_ / lineEnd_ + 8);
+  self.MeasureMapped(0, count_, 0, used_, sink);
   unmeasured_ = false;
 }
 
@@ -60,14 +62,15 @@ void EntryList::MeasureSpan(std::size_t first, std::size_t end, std::size_t from
 // hold a size whose line end would be searched for, and become empty
 // entries instead, which list nothing and keep every walk within the
 // lines: false then. Entries before others are measured aside first, so
-// that a changed file cannot write over the sizes after them.
+// that a changed file cannot write over the sizes after them; so are the
+// last ones when the sizes lack room, since spans that do not overlap may
+// be measured in several threads at once and none may move the sizes.
 bool EntryList::MeasureMapped(std::size_t first, std::size_t end, std::size_t from,
                               std::size_t to, LineSink* sink) {
   const std::size_t room = (to - from) / lineEnd_ + 8;
   std::unique_ptr<std::uint8_t[]> aside;
   std::uint8_t* out;
-  if (end == count_) {
-    GrowSizes(first + room);
+  if (end == count_ && first + room <= sizesCap_) {
     out = sizes_ + first;
   } else {
     aside.reset(new std::uint8_t[room]);

@@ -114,7 +114,7 @@ FileMap MapFile(int fd, const std::string& path, std::size_t pad, std::size_t la
     slot->end = 0;
     return {};
   }
-  if (::mmap(area, filePages, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) ==
+  if (::mmap(area, filePages, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) ==
       MAP_FAILED) {
     ::munmap(area, length);
     slot->end = 0;

@@ -18,42 +18,54 @@ void TDic::SetFileSystem(FileSystem* files) { files_ = files ? files : &RealFile
 
 void TDic::BuildIndex() { BuildLetterIndex(Entries, index_); }
 
-void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
-  first = LowerCase(first);
-  last = LowerCase(last);
-  if (!IsLowerLetter(first) || !IsLowerLetter(last)) {
-    walk_.cursor = static_cast<std::int32_t>(Entries.Count());
-    walk_.end = walk_.cursor;
-    return;
-  }
-  walk_.last = last;
-  // An empty length range: no length minus this low bound is within 0.
-  walk_.lengthLow = minLength <= maxLength ? minLength : std::numeric_limits<std::size_t>::max();
-  walk_.lengthSpan = minLength <= maxLength ? maxLength - minLength : 0;
+void TDic::PrepareIndex() {
   if (IndexStale()) BuildIndex();
-  walk_.cursor = index_.start[first - 'a'] - 1;
-  walk_.end =
-      last == 'z' ? static_cast<std::int32_t>(Entries.Count()) : index_.start[last - 'a' + 1];
-  walk_.word = {};
-  walk_.pos = index_.pos[first - 'a'];
-  walk_.posFrom = index_.builtFrom;
-  if (Entries.Unmeasured() && walk_.cursor + 1 < walk_.end) MeasureRange(first, last);
-}
-
-// Measures the entries of the letters first..last that are not yet: a
-// search of one letter reads only that letter's lines.
-void TDic::MeasureRange(char first, char last) {
   if (!measuredFrom_.Current(Entries)) {
     measuredSlots_ = 0;
     measuredFrom_.Take(Entries);
   }
+}
+
+void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
+  PrepareIndex();
+  OpenRange(cursor_, first, minLength, last, maxLength);
+}
+
+void TDic::OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
+                     std::uint32_t maxLength) {
+  cursor.dic_ = this;
+  first = LowerCase(first);
+  last = LowerCase(last);
+  if (!IsLowerLetter(first) || !IsLowerLetter(last)) {
+    cursor.cursor_ = static_cast<std::int32_t>(Entries.Count());
+    cursor.end_ = cursor.cursor_;
+    return;
+  }
+  cursor.last_ = last;
+  // An empty length range: no length minus this low bound is within 0.
+  cursor.lengthLow_ =
+      minLength <= maxLength ? minLength : std::numeric_limits<std::size_t>::max();
+  cursor.lengthSpan_ = minLength <= maxLength ? maxLength - minLength : 0;
+  cursor.cursor_ = index_.start[first - 'a'] - 1;
+  cursor.end_ =
+      last == 'z' ? static_cast<std::int32_t>(Entries.Count()) : index_.start[last - 'a' + 1];
+  cursor.word_ = {};
+  cursor.pos_ = index_.pos[first - 'a'];
+  cursor.posFrom_ = index_.builtFrom;
+  if (Entries.Unmeasured() && cursor.cursor_ + 1 < cursor.end_) MeasureRange(cursor, first, last);
+}
+
+// Measures the entries of the letters first..last that are not yet: a
+// search of one letter reads only that letter's lines. Cursors on letters
+// that do not overlap measure spans that do not overlap.
+void TDic::MeasureRange(const RangeCursor& cursor, char first, char last) {
   const int from = first - 'a', to = last - 'a';
   const std::uint32_t slots = ((std::uint32_t{2} << to) - 1) & ~((std::uint32_t{1} << from) - 1);
-  if ((measuredSlots_ & slots) == slots) return;
+  if ((measuredSlots_.load() & slots) == slots) return;
   const std::size_t endPos = last == 'z' ? Entries.Size() : index_.pos[to + 1];
-  Entries.MeasureSpan(static_cast<std::size_t>(walk_.cursor + 1),
-                      static_cast<std::size_t>(walk_.end), walk_.pos, endPos);
-  measuredSlots_ |= slots;
+  Entries.MeasureSpan(static_cast<std::size_t>(cursor.cursor_ + 1),
+                      static_cast<std::size_t>(cursor.end_), cursor.pos_, endPos);
+  measuredSlots_.fetch_or(slots);
 }
 
 void TDic::FindMaxWordLength() const {
@@ -72,7 +84,7 @@ void TDic::FindMaxWordLength() const {
   index_.lengthPending = false;
 }
 
-void TDic::GrowDecodeBuffer(std::size_t needed) {
+void RangeCursor::GrowDecodeBuffer(std::size_t needed) {
   decode_.resize(std::max(needed, decode_.size() * 2));
 }
 

@@ -28,6 +28,7 @@
 // is in UDictInternal.h.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@
 #include "LetterIndex.h"
 #include "Platform.h"
 #include "ProgramDir.h"
+#include "RangeCursor.h"
 
 namespace lexoran {
 
@@ -105,8 +107,18 @@ class TDic {
   template <class Accept>
   bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
                   bool& capitalized) {
-    return Walk(accept, word, abbreviation, foreign, capitalized);
+    return cursor_.NextWordIf(accept, word, abbreviation, foreign, capitalized);
   }
+
+  /// Builds the index when Entries changed since it was built, and finds
+  /// what a range needs that a lazily loaded file leaves to be found.
+  void PrepareIndex();
+  /// StartRange for a cursor of the caller's own, once PrepareIndex has run
+  /// since Entries last changed. Cursors on ranges whose letters do not
+  /// overlap may be opened and walked in several threads at once, while
+  /// nothing else uses the store.
+  void OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
+                 std::uint32_t maxLength);
 
   /// Replaces the contents with the dictionary in `fileName` (plain or
   /// packed). An empty name shows the chooser first. Read errors throw
@@ -137,13 +149,7 @@ class TDic {
   void LoadFile(const std::string& fileName, Form form);
 
   void FindMaxWordLength() const;
-  void MeasureRange(char first, char last);
-
-  template <class Accept>
-  bool Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool& foreign,
-            bool& capitalized);
-  std::size_t WalkStart();
-  void GrowDecodeBuffer(std::size_t needed);
+  void MeasureRange(const RangeCursor& cursor, char first, char last);
 
   std::string appDir_;
   Platform* platform_ = nullptr;
@@ -151,30 +157,13 @@ class TDic {
   // Mutable for the longest word, found when first asked for.
   mutable LetterIndex index_;
   bool mapPacked_ = false;
-  // The letter slots whose entries are measured, of an unmeasured list.
-  std::uint32_t measuredSlots_ = 0;
+  // The letter slots whose entries are measured, of an unmeasured list;
+  // set by cursors opened in several threads.
+  std::atomic<std::uint32_t> measuredSlots_{0};
   EntryStamp measuredFrom_;
 
-  // The open range and the walk's place in it: with Entries, the index and
-  // the decode buffer, all the state a walk reads.
-  struct RangeWalk {
-    char last = 0;             // the range's last initial; 0 until one is opened
-    std::int32_t cursor = -1;  // the entry decoded last
-    std::int32_t end = 0;      // the entry after the range
-    // The length bounds as one unsigned comparison, length - low <= span: a
-    // branch taken at random costs more than a decode, and two cost twice
-    // that.
-    std::size_t lengthLow = 0;
-    std::size_t lengthSpan = 0;
-    std::size_t pos = 0;  // where entry cursor + 1 begins
-    EntryStamp posFrom;   // the entries `pos` belongs to
-    // The word decoded last, in the decode buffer. Decoding happens in
-    // place, so before each decode this is the previous word.
-    std::string_view word;
-  } walk_;
-  // Holds the walk's word with room for a 16-byte copy past its end; never
-  // below 64 bytes, so that suffixes of up to 16 bytes need no check.
-  std::vector<char> decode_ = std::vector<char>(64);
+  // The walk of StartRange and NextWord.
+  RangeCursor cursor_;
 };
 
 }  // namespace lexoran

@@ -68,10 +68,10 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
     if (!IsLowerLetter(c)) c = '?';
   }
   // Lengths are not cut to 8 bits: a bound beyond every word simply finds
-  // nothing, as it should.
+  // nothing, as it should. A star's upper bound is no bound: no word is
+  // longer than the longest, and finding that would read the whole store.
   const auto minLength = static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
-  const std::uint32_t maxLength =
-      hasStar ? static_cast<std::uint32_t>(std::max(dic.MaxWordLength(), 0)) : minLength;
+  const std::uint32_t maxLength = hasStar ? UINT32_MAX : minLength;
   const char first = pattern.empty() ? '*' : pattern[0];
   if (first == '*' || first == '?' || ExcludeSet.test(static_cast<unsigned char>(first)))
     dic.StartRange('a', minLength, 'z', maxLength);
@@ -93,21 +93,23 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
   // leave it. Flagged and plain words interleave at random: no branch on the
   // flags.
   auto search = [&](const auto& matches) {
-    auto fits = [&excluded, anyExcluded, allowed, matches](std::string_view word,
-                                                          std::uint8_t header) -> bool {
+    auto fits = [allowed, matches](std::string_view word, std::uint8_t header) -> bool {
       const std::uint8_t flags = header & flagBits;
       const bool shown = (flags == 0) | ((flags & allowed) != 0);
-      if (anyExcluded) {
-        if (!shown) return false;
-        for (char c : word)
-          if (excluded[static_cast<unsigned char>(c)]) return false;
-      }
       return shown & matches(word);
+    };
+    // Excluded letters are looked for only in the words the mask keeps, out
+    // of the walk's loop: most words are turned away by a few comparisons.
+    auto excludedIn = [&excluded](std::string_view word) {
+      for (char c : word)
+        if (excluded[static_cast<unsigned char>(c)]) return true;
+      return false;
     };
     std::string_view word;
     bool abbreviation, foreign, capitalized;
     std::string shown;
     while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) {
+      if (anyExcluded && excludedIn(word)) continue;
       if (capitalized && IsLowerLetter(word[0])) {
         shown.assign(word);
         shown[0] = static_cast<char>(shown[0] - 32);

@@ -1,0 +1,51 @@
+#pragma once
+// A walk over one range of a store's words: its place in the entries and the
+// word decoded last. The store keeps one for StartRange and NextWord; a
+// caller may keep others, to walk several ranges at once (in several
+// threads, say).
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "EntryList.h"
+
+namespace lexoran {
+
+class TDic;
+
+class RangeCursor {
+ public:
+  /// The next word of the open range in list order, with its flags, passing
+  /// over those for which `accept(word, header)` is false; as
+  /// TDic::NextWordIf. False when the range is exhausted or none was opened.
+  template <class Accept>
+  bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
+                  bool& capitalized);
+
+ private:
+  friend class TDic;
+  void GrowDecodeBuffer(std::size_t needed);
+  std::size_t WalkStart();
+
+  const TDic* dic_ = nullptr;
+  char last_ = 0;             // the range's last initial; 0 until one is opened
+  std::int32_t cursor_ = -1;  // the entry decoded last
+  std::int32_t end_ = 0;      // the entry after the range
+  // The length bounds as one unsigned comparison, length - low <= span: a
+  // branch taken at random costs more than a decode, and two cost twice
+  // that.
+  std::size_t lengthLow_ = 0;
+  std::size_t lengthSpan_ = 0;
+  std::size_t pos_ = 0;  // where entry cursor_ + 1 begins
+  EntryStamp posFrom_;   // the entries `pos_` belongs to
+  // The word decoded last, in the decode buffer. Decoding happens in place,
+  // so before each decode this is the previous word.
+  std::string_view word_;
+  // Holds the word with room for a 16-byte copy past its end; never below
+  // 64 bytes, so that suffixes of up to 16 bytes need no check.
+  std::vector<char> decode_ = std::vector<char>(64);
+};
+
+}  // namespace lexoran
