@@ -66,8 +66,8 @@ class EntryList {
     if (unmeasured_) MeasureAll(nullptr);
     return sizes_;
   }
-  /// Sizes() as far as entries are measured: all of them, or for a list
-  /// taken over unmeasured, those of the spans MeasureSpan measured.
+  /// Sizes() as far as entries are measured: all of them, or none for a
+  /// list taken over unmeasured, whose walks find the line ends themselves.
   const std::uint8_t* MeasuredSizes() const { return sizes_; }
   /// The bytes a line end takes: 1, or 2 for "\r\n".
   std::size_t LineEndSize() const { return lineEnd_; }
@@ -129,17 +129,13 @@ class EntryList {
   /// TakeMap without measuring a single entry: the lines are counted and
   /// the entries that share nothing shown to `sink`, from the line ends and
   /// header bytes alone, many bytes at a time. The sizes wait for
-  /// MeasureSpan or MeasureAll. False, with nothing taken, unless the lines
+  /// MeasureAll, and a walk finds the line ends on its way. False, with nothing taken, unless the lines
   /// are in the form the list keeps, no entry is kLongEntry bytes or more,
   /// and none of the header alone has p = 0 or comes first (so that an
   /// entry shares nothing exactly where its p is 0).
   bool TakeMapUnmeasured(const FileMap& map, StartSink& sink);
   /// True while some entries are not measured yet.
   bool Unmeasured() const { return unmeasured_; }
-  /// Measures entries first to end - 1, which lie between `from` and `to`
-  /// in Data(), for a walk over them; the other entries' sizes stay. Spans
-  /// that do not overlap may be measured in several threads at once.
-  void MeasureSpan(std::size_t first, std::size_t end, std::size_t from, std::size_t to) const;
   /// Measures every entry, showing each to `sink` when one is given, as
   /// ReadLines would.
   void MeasureAll(LineSink* sink) const;

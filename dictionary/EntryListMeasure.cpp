@@ -45,16 +45,8 @@ bool EntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
 // Measuring fills in what the list already holds: no change to its
 // entries, so it is done for const callers too.
 void EntryList::MeasureAll(LineSink* sink) const {
-  auto& self = const_cast<EntryList&>(*this);
-  self.GrowSizes(used_ / lineEnd_ + 8);
-  self.MeasureMapped(0, count_, 0, used_, sink);
+  const_cast<EntryList&>(*this).MeasureMapped(0, count_, 0, used_, sink);
   unmeasured_ = false;
-}
-
-void EntryList::MeasureSpan(std::size_t first, std::size_t end, std::size_t from,
-                            std::size_t to) const {
-  if (unmeasured_ && first < end)
-    const_cast<EntryList&>(*this).MeasureMapped(first, end, from, to, nullptr);
 }
 
 // Entries first..end - 1 of mapped lines. Should the file have changed
@@ -62,15 +54,14 @@ void EntryList::MeasureSpan(std::size_t first, std::size_t end, std::size_t from
 // hold a size whose line end would be searched for, and become empty
 // entries instead, which list nothing and keep every walk within the
 // lines: false then. Entries before others are measured aside first, so
-// that a changed file cannot write over the sizes after them; so are the
-// last ones when the sizes lack room, since spans that do not overlap may
-// be measured in several threads at once and none may move the sizes.
+// that a changed file cannot write over the sizes after them.
 bool EntryList::MeasureMapped(std::size_t first, std::size_t end, std::size_t from,
                               std::size_t to, LineSink* sink) {
   const std::size_t room = (to - from) / lineEnd_ + 8;
   std::unique_ptr<std::uint8_t[]> aside;
   std::uint8_t* out;
-  if (end == count_ && first + room <= sizesCap_) {
+  if (end == count_) {
+    GrowSizes(first + room);
     out = sizes_ + first;
   } else {
     aside.reset(new std::uint8_t[room]);

@@ -26,6 +26,9 @@ class RangeCursor {
 
  private:
   friend class TDic;
+  template <bool kFromLineEnds, class Accept>
+  bool Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool& foreign,
+            bool& capitalized);
   void GrowDecodeBuffer(std::size_t needed);
   std::size_t WalkStart();
 
@@ -40,6 +43,10 @@ class RangeCursor {
   std::size_t lengthSpan_ = 0;
   std::size_t pos_ = 0;  // where entry cursor_ + 1 begins
   EntryStamp posFrom_;   // the entries `pos_` belongs to
+  // For a walk from line ends: those left in the block of pos_, when kept.
+  bool endsKept_ = false;
+  std::size_t block_ = 0;
+  std::uint64_t ends_ = 0;
   // The word decoded last, in the decode buffer. Decoding happens in place,
   // so before each decode this is the previous word.
   std::string_view word_;

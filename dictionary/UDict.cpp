@@ -20,10 +20,6 @@ void TDic::BuildIndex() { BuildLetterIndex(Entries, index_); }
 
 void TDic::PrepareIndex() {
   if (IndexStale()) BuildIndex();
-  if (!measuredFrom_.Current(Entries)) {
-    measuredSlots_ = 0;
-    measuredFrom_.Take(Entries);
-  }
 }
 
 void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
@@ -52,20 +48,7 @@ void TDic::OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, c
   cursor.word_ = {};
   cursor.pos_ = index_.pos[first - 'a'];
   cursor.posFrom_ = index_.builtFrom;
-  if (Entries.Unmeasured() && cursor.cursor_ + 1 < cursor.end_) MeasureRange(cursor, first, last);
-}
-
-// Measures the entries of the letters first..last that are not yet: a
-// search of one letter reads only that letter's lines. Cursors on letters
-// that do not overlap measure spans that do not overlap.
-void TDic::MeasureRange(const RangeCursor& cursor, char first, char last) {
-  const int from = first - 'a', to = last - 'a';
-  const std::uint32_t slots = ((std::uint32_t{2} << to) - 1) & ~((std::uint32_t{1} << from) - 1);
-  if ((measuredSlots_.load() & slots) == slots) return;
-  const std::size_t endPos = last == 'z' ? Entries.Size() : index_.pos[to + 1];
-  Entries.MeasureSpan(static_cast<std::size_t>(cursor.cursor_ + 1),
-                      static_cast<std::size_t>(cursor.end_), cursor.pos_, endPos);
-  measuredSlots_.fetch_or(slots);
+  cursor.endsKept_ = false;
 }
 
 void TDic::FindMaxWordLength() const {

@@ -28,7 +28,6 @@
 // is in UDictInternal.h.
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +50,9 @@ class TDic {
   /// system; `platform` may be null (no chooser, messages or cursor).
   explicit TDic(std::string appDir = ProgramDir(), Platform* platform = nullptr,
                 FileSystem* files = nullptr);
+  // Its cursor points back at it.
+  TDic(const TDic&) = delete;
+  TDic& operator=(const TDic&) = delete;
 
   /// The program's folder, where Dic.ini and the default dictionary are
   /// looked for; ends in '/' unless empty.
@@ -110,13 +112,10 @@ class TDic {
     return cursor_.NextWordIf(accept, word, abbreviation, foreign, capitalized);
   }
 
-  /// Builds the index when Entries changed since it was built, and finds
-  /// what a range needs that a lazily loaded file leaves to be found.
+  /// Builds the index when Entries changed since it was built.
   void PrepareIndex();
   /// StartRange for a cursor of the caller's own, once PrepareIndex has run
-  /// since Entries last changed. Cursors on ranges whose letters do not
-  /// overlap may be opened and walked in several threads at once, while
-  /// nothing else uses the store.
+  /// since Entries last changed: several ranges may be walked at once.
   void OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
                  std::uint32_t maxLength);
 
@@ -149,7 +148,6 @@ class TDic {
   void LoadFile(const std::string& fileName, Form form);
 
   void FindMaxWordLength() const;
-  void MeasureRange(const RangeCursor& cursor, char first, char last);
 
   std::string appDir_;
   Platform* platform_ = nullptr;
@@ -157,10 +155,6 @@ class TDic {
   // Mutable for the longest word, found when first asked for.
   mutable LetterIndex index_;
   bool mapPacked_ = false;
-  // The letter slots whose entries are measured, of an unmeasured list;
-  // set by cursors opened in several threads.
-  std::atomic<std::uint32_t> measuredSlots_{0};
-  EntryStamp measuredFrom_;
 
   // The walk of StartRange and NextWord.
   RangeCursor cursor_;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "EntryListInternal.h"
+#include "LineScan.h"
 #include "UDict.h"
 
 namespace lexoran {
@@ -15,6 +16,7 @@ namespace lexoran {
 inline std::size_t RangeCursor::WalkStart() {
   const EntryList& entries = dic_->Entries;
   if (!posFrom_.Current(entries)) [[unlikely]] {
+    endsKept_ = false;
     // Entries changed since the walk began: the place is found by the
     // entry number.
     pos_ = entries.Start(static_cast<std::size_t>(cursor_ + 1));
@@ -26,6 +28,16 @@ inline std::size_t RangeCursor::WalkStart() {
 template <class Accept>
 bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation,
                              bool& foreign, bool& capitalized) {
+  // Lines mapped and not measured are walked from their line ends, found
+  // on the way: a second pass to measure them first would read them twice.
+  if (dic_ && dic_->Entries.Unmeasured())
+    return Walk<true>(accept, word, abbreviation, foreign, capitalized);
+  return Walk<false>(accept, word, abbreviation, foreign, capitalized);
+}
+
+template <bool kFromLineEnds, class Accept>
+bool RangeCursor::Walk(Accept& accept, std::string_view& word, bool& abbreviation,
+                       bool& foreign, bool& capitalized) {
   if (last_ < 'a' || last_ > 'z') return false;
   const EntryList& entries = dic_->Entries;
   // Entries emptied since the range was opened (a failed load) bound the
@@ -38,9 +50,9 @@ bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbr
     return false;
   }
   const char* bytes = entries.Data();
-  // StartRange measured the range.
   const std::uint8_t* sizes = entries.MeasuredSizes();
   const std::size_t lineEnd = entries.LineEndSize();
+  const std::size_t used = entries.Size();
   char* buffer = decode_.data();
   std::size_t capacity = decode_.size();
   std::size_t length = word_.size();
@@ -48,16 +60,53 @@ bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbr
   const std::size_t low = lengthLow_;
   const std::size_t span = lengthSpan_;
   std::size_t start = WalkStart();
+  // The line ends of the 64 bytes from `block` on, at `start` or after it:
+  // kept from the call before while the walk stays where it stopped.
+  std::size_t block = start & ~std::size_t{63};
+  std::uint64_t ends = 0;
+  if constexpr (kFromLineEnds) {
+    if (endsKept_ && block == block_) {
+      ends = ends_;
+    } else if (start < used) {
+      ends = detail::ByteBits64(bytes + block, '\n') & (~std::uint64_t{0} << (start & 63));
+    }
+  }
   while (i + 1 < end) {
     ++i;
     const char* e = bytes + start;
-    std::size_t size = sizes[i];
+    std::size_t size;
+    std::size_t next;  // where the entry after it begins
+    if constexpr (kFromLineEnds) {
+      // The lines were in form when scanned; should the file have changed
+      // under the map since, the walk still ends within them.
+      while (ends == 0) {
+        block += 64;
+        if (block >= used) [[unlikely]] {
+          word_ = {buffer, length};
+          cursor_ = end;
+          return false;
+        }
+        ends = detail::ByteBits64(bytes + block, '\n');
+      }
+      const std::size_t lf = block + static_cast<std::size_t>(__builtin_ctzll(ends));
+      ends &= ends - 1;
+      next = lf + 1;
+      size = next >= start + lineEnd && lf < used ? next - lineEnd - start : 0;
+    } else {
+      size = sizes[i];
+      next = start + size + lineEnd;
+    }
     std::size_t p;
     // One test sets apart every entry that is not 1 to 17 bytes: the empty
     // entry, long suffixes and entries whose size must be searched for.
     if (size - 1 > 16) [[unlikely]] {
-      if (size == EntryList::kLongEntry) size = detail::LongEntrySize(entries, start);
-      start += size + lineEnd;
+      if constexpr (!kFromLineEnds) {
+        if (size == EntryList::kLongEntry) {
+          size = detail::LongEntrySize(entries, start);
+          next = start + size + lineEnd;
+        }
+      }
+      start = next;
       if (size == 0) {  // an empty entry decodes to the empty word
         length = 0;
         continue;
@@ -73,7 +122,7 @@ bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbr
       }
       std::memcpy(buffer + p, e + 1, n);
     } else {
-      start += size + lineEnd;
+      start = next;
       p = static_cast<std::uint8_t>(e[0]) & kPrefixMask;
       if (p > length) p = length;
       // A fixed 16-byte copy: the entry list is padded, and the buffer holds
@@ -95,6 +144,12 @@ bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbr
     if (length - low <= span && accept(std::string_view(buffer, length), header)) {
       cursor_ = i;
       pos_ = start;
+      if constexpr (kFromLineEnds) {
+        // The next entry begins in this block, or ends lie ahead unread.
+        endsKept_ = (start & ~std::size_t{63}) == block;
+        block_ = block;
+        ends_ = ends;
+      }
       word_ = {buffer, length};
       word = word_;
       abbreviation = header & kAbbreviationBit;
