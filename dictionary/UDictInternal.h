@@ -52,11 +52,8 @@ bool RangeCursor::Walk(Accept& accept, std::string_view& word, bool& abbreviatio
   const char* bytes = entries.Data();
   const std::uint8_t* sizes = entries.MeasuredSizes();
   const std::size_t lineEnd = entries.LineEndSize();
-  const std::size_t used = entries.Size();
   char* buffer = decode_.data();
-  std::size_t capacity = decode_.size();
   std::size_t length = word_.size();
-  const auto last = static_cast<unsigned char>(last_);
   const std::size_t low = lengthLow_;
   const std::size_t span = lengthSpan_;
   std::size_t start = WalkStart();
@@ -67,7 +64,7 @@ bool RangeCursor::Walk(Accept& accept, std::string_view& word, bool& abbreviatio
   if constexpr (kFromLineEnds) {
     if (endsKept_ && block == block_) {
       ends = ends_;
-    } else if (start < used) {
+    } else if (start < entries.Size()) {
       ends = detail::ByteBits64(bytes + block, '\n') & (~std::uint64_t{0} << (start & 63));
     }
   }
@@ -81,7 +78,7 @@ bool RangeCursor::Walk(Accept& accept, std::string_view& word, bool& abbreviatio
       // under the map since, the walk still ends within them.
       while (ends == 0) {
         block += 64;
-        if (block >= used) [[unlikely]] {
+        if (block >= entries.Size()) [[unlikely]] {
           word_ = {buffer, length};
           cursor_ = end;
           return false;
@@ -91,7 +88,7 @@ bool RangeCursor::Walk(Accept& accept, std::string_view& word, bool& abbreviatio
       const std::size_t lf = block + static_cast<std::size_t>(__builtin_ctzll(ends));
       ends &= ends - 1;
       next = lf + 1;
-      size = next >= start + lineEnd && lf < used ? next - lineEnd - start : 0;
+      size = next >= start + lineEnd && lf < entries.Size() ? next - lineEnd - start : 0;
     } else {
       size = sizes[i];
       next = start + size + lineEnd;
@@ -114,11 +111,10 @@ bool RangeCursor::Walk(Accept& accept, std::string_view& word, bool& abbreviatio
       p = static_cast<std::uint8_t>(e[0]) & kPrefixMask;
       if (p > length) p = length;
       const std::size_t n = size - 1;
-      if (p + n + 16 > capacity) {
+      if (p + n + 16 > decode_.size()) {
         word_ = {buffer, length};
         GrowDecodeBuffer(p + n + 16);
         buffer = decode_.data();
-        capacity = decode_.size();
       }
       std::memcpy(buffer + p, e + 1, n);
     } else {
@@ -135,7 +131,7 @@ bool RangeCursor::Walk(Accept& accept, std::string_view& word, bool& abbreviatio
     if (p == 0) [[unlikely]] {
       // Only a word sharing nothing can start a later letter.
       if (length == 0) continue;
-      if (static_cast<unsigned char>(buffer[0]) > last) {
+      if (static_cast<unsigned char>(buffer[0]) > static_cast<unsigned char>(last_)) {
         word_ = {buffer, length};
         cursor_ = end;
         return false;
