@@ -23,12 +23,16 @@ class RangeCursor {
   template <class Accept>
   bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
                   bool& capitalized);
+  /// Hands every word of the open range that `accept(word, header)` takes
+  /// to `visit(word, header)`, in list order, without leaving the walk; the
+  /// range is exhausted after it. A word stays valid only during its visit.
+  template <class Accept, class Visit>
+  void ForEachWordIf(Accept&& accept, Visit&& visit);
 
  private:
   friend class TDic;
-  template <bool kFromLineEnds, class Accept>
-  bool Walk(Accept& accept, std::string_view& word, bool& abbreviation, bool& foreign,
-            bool& capitalized);
+  template <bool kFromLineEnds, class Accept, class Found>
+  bool Walk(Accept& accept, Found& found);
   void GrowDecodeBuffer(std::size_t needed);
   std::size_t WalkStart();
 

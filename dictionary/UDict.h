@@ -111,6 +111,11 @@ class TDic {
                   bool& capitalized) {
     return cursor_.NextWordIf(accept, word, abbreviation, foreign, capitalized);
   }
+  /// The rest of the open range through RangeCursor::ForEachWordIf.
+  template <class Accept, class Visit>
+  void ForEachWordIf(Accept&& accept, Visit&& visit) {
+    cursor_.ForEachWordIf(accept, visit);
+  }
 
   /// Builds the index when Entries changed since it was built.
   void PrepareIndex();

@@ -28,16 +28,43 @@ inline std::size_t RangeCursor::WalkStart() {
 template <class Accept>
 bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation,
                              bool& foreign, bool& capitalized) {
+  auto take = [&](std::string_view found, std::uint8_t header) {
+    word = found;
+    abbreviation = header & kAbbreviationBit;
+    foreign = header & kForeignBit;
+    capitalized = header & kCapitalizedBit;
+    return true;
+  };
   // Lines mapped and not measured are walked from their line ends, found
   // on the way: a second pass to measure them first would read them twice.
-  if (dic_ && dic_->Entries.Unmeasured())
-    return Walk<true>(accept, word, abbreviation, foreign, capitalized);
-  return Walk<false>(accept, word, abbreviation, foreign, capitalized);
+  if (dic_ && dic_->Entries.Unmeasured()) return Walk<true>(accept, take);
+  return Walk<false>(accept, take);
 }
 
-template <bool kFromLineEnds, class Accept>
-bool RangeCursor::Walk(Accept& accept, std::string_view& word, bool& abbreviation,
-                       bool& foreign, bool& capitalized) {
+template <class Accept, class Visit>
+void RangeCursor::ForEachWordIf(Accept&& accept, Visit&& visit) {
+  auto each = [&visit](std::string_view word, std::uint8_t header) {
+    visit(word, header);
+    return false;
+  };
+  try {
+    if (dic_ && dic_->Entries.Unmeasured())
+      Walk<true>(accept, each);
+    else
+      Walk<false>(accept, each);
+  } catch (...) {
+    // The decode buffer no longer holds the word before the cursor.
+    cursor_ = end_;
+    word_ = {};
+    throw;
+  }
+}
+
+// Decodes the range's entries from where the walk stands, and hands each
+// word of the length bounds that `accept` takes to `found`, which returns
+// true to stop the walk after it.
+template <bool kFromLineEnds, class Accept, class Found>
+bool RangeCursor::Walk(Accept& accept, Found& found) {
   if (last_ < 'a' || last_ > 'z') return false;
   const EntryList& entries = dic_->Entries;
   // Entries emptied since the range was opened (a failed load) bound the
@@ -137,7 +164,8 @@ bool RangeCursor::Walk(Accept& accept, std::string_view& word, bool& abbreviatio
         return false;
       }
     }
-    if (length - low <= span && accept(std::string_view(buffer, length), header)) {
+    if (length - low <= span && accept(std::string_view(buffer, length), header) &&
+        found(std::string_view(buffer, length), header)) {
       cursor_ = i;
       pos_ = start;
       if constexpr (kFromLineEnds) {
@@ -147,10 +175,6 @@ bool RangeCursor::Walk(Accept& accept, std::string_view& word, bool& abbreviatio
         ends_ = ends;
       }
       word_ = {buffer, length};
-      word = word_;
-      abbreviation = header & kAbbreviationBit;
-      foreign = header & kForeignBit;
-      capitalized = header & kCapitalizedBit;
       return true;
     }
   }

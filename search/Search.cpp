@@ -89,9 +89,9 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
   const std::uint8_t allowed = (UseAbbrevs ? kAbbreviationBit : 0) |
                                (UseForeign ? kForeignBit : 0) | (UseCaps ? kCapitalizedBit : 0);
 
-  // The whole test runs inside the store's walk, so only fitting words
-  // leave it. Flagged and plain words interleave at random: no branch on the
-  // flags.
+  // The mask and the flags are tested inside the store's walk, which hands
+  // each fitting word on without leaving its loop. Flagged and plain words
+  // interleave at random: no branch on the flags.
   auto search = [&](const auto& matches) {
     auto fits = [allowed, matches](std::string_view word, std::uint8_t header) -> bool {
       const std::uint8_t flags = header & flagBits;
@@ -105,19 +105,17 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
         if (excluded[static_cast<unsigned char>(c)]) return true;
       return false;
     };
-    std::string_view word;
-    bool abbreviation, foreign, capitalized;
     std::string shown;
-    while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) {
-      if (anyExcluded && excludedIn(word)) continue;
-      if (capitalized && IsLowerLetter(word[0])) {
+    dic.ForEachWordIf(fits, [&](std::string_view word, std::uint8_t header) {
+      if (anyExcluded && excludedIn(word)) return;
+      if ((header & kCapitalizedBit) && IsLowerLetter(word[0])) {
         shown.assign(word);
         shown[0] = static_cast<char>(shown[0] - 32);
         results.Add(shown);
       } else {
         results.Add(word);
       }
-    }
+    });
   };
   QuickMask quick;
   if (mask.Quick(quick))
