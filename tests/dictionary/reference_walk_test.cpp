@@ -37,23 +37,46 @@ std::vector<std::string> Walk(auto& store, char first, std::uint32_t minLength, 
   return out;
 }
 
-// The ranges compared: every single letter, all of them, and random spans
-// and length bounds, with some letters outside the slots.
+// What a range yields when its words are visited from inside the walk.
+std::vector<std::string> Visit(TDic& dic, char first, std::uint32_t minLength, char last,
+                               std::uint32_t maxLength) {
+  std::vector<std::string> out;
+  dic.StartRange(first, minLength, last, maxLength);
+  dic.ForEachWordIf([](std::string_view, std::uint8_t) { return true; },
+                    [&](std::string_view word, std::uint8_t header) {
+                      const int a = (header & kAbbreviationBit) != 0,
+                                f = (header & kForeignBit) != 0,
+                                c = (header & kCapitalizedBit) != 0;
+                      out.push_back(std::string(word) + "/" + char('0' + a + 2 * f + 4 * c));
+                    });
+  return out;
+}
+
+// The ranges compared: all letters, every single letter, and random spans
+// and length bounds, with some letters outside the slots, walked and
+// visited; first as loaded (a mapped list is not measured yet), then once
+// its longest word is asked for, which measures it.
 void ExpectSameWalks(TDic& dic, ReferenceStore& reference, std::mt19937& rng) {
-  for (char l = 'a'; l <= 'z'; ++l)
-    ASSERT_EQ(Walk(dic, l, 0, l, UINT32_MAX), Walk(reference, l, 0, l, UINT32_MAX)) << l;
-  // A walk has built the index by now, however the entries came.
-  ASSERT_EQ(dic.LetterStart(), reference.LetterStart());
-  ASSERT_EQ(dic.MaxWordLength(), reference.MaxWordLength());
-  ASSERT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), Walk(reference, 'a', 0, 'z', UINT32_MAX));
   const char odd[] = {'A', 'Z', '{', '`', '0'};
-  for (int q = 0; q < 40; ++q) {
-    char first = static_cast<char>('a' + rng() % 26), last = static_cast<char>('a' + rng() % 26);
-    if (q % 8 == 0) first = odd[rng() % 5];
-    if (q % 8 == 4) last = odd[rng() % 5];
-    const std::uint32_t lo = rng() % 12, hi = q % 3 ? rng() % 30 : 300;
-    ASSERT_EQ(Walk(dic, first, lo, last, hi), Walk(reference, first, lo, last, hi))
-        << first << last << lo << "-" << hi;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "measured" : "as loaded");
+    const auto all = Walk(reference, 'a', 0, 'z', UINT32_MAX);
+    ASSERT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), all);
+    ASSERT_EQ(Visit(dic, 'a', 0, 'z', UINT32_MAX), all);
+    for (char l = 'a'; l <= 'z'; ++l)
+      ASSERT_EQ(Walk(dic, l, 0, l, UINT32_MAX), Walk(reference, l, 0, l, UINT32_MAX)) << l;
+    for (int q = 0; q < 40; ++q) {
+      char first = static_cast<char>('a' + rng() % 26), last = static_cast<char>('a' + rng() % 26);
+      if (q % 8 == 0) first = odd[rng() % 5];
+      if (q % 8 == 4) last = odd[rng() % 5];
+      const std::uint32_t lo = rng() % 12, hi = q % 3 ? rng() % 30 : 300;
+      const auto expected = Walk(reference, first, lo, last, hi);
+      ASSERT_EQ(q % 2 ? Visit(dic, first, lo, last, hi) : Walk(dic, first, lo, last, hi), expected)
+          << first << last << lo << "-" << hi;
+    }
+    // A walk has built the index by now, however the entries came.
+    ASSERT_EQ(dic.LetterStart(), reference.LetterStart());
+    ASSERT_EQ(dic.MaxWordLength(), reference.MaxWordLength());
   }
 }
 
