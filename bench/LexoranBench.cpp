@@ -74,6 +74,21 @@ TDic* Bundled() {
   return dic.get();
 }
 
+// The bundled dictionary as the command line holds it: mapped, its lines
+// walked from their line ends. No search measures them.
+TDic* BundledMapped() {
+  static std::unique_ptr<TDic> dic = [] {
+    std::unique_ptr<TDic> d;
+    if (FileBytes(FullDicPath()) < 0) return d;
+    GuardFileMaps("lexoran_bench: ", 2);
+    d = std::make_unique<TDic>("/nonexistent/", &ThePlatform());
+    d->MapPackedFiles(true);
+    d->Load(FullDicPath());
+    return d;
+  }();
+  return dic.get();
+}
+
 bool NeedFile(benchmark::State& state, const std::string& path) {
   if (FileBytes(path) >= 0) return true;
   state.SkipWithError(("missing " + path).c_str());
@@ -213,8 +228,8 @@ struct SearchCase {
   bool allOptions;
 };
 
-void Search(benchmark::State& state, SearchCase c, bool anagrams) {
-  TDic* dic = Bundled();
+void Search(benchmark::State& state, SearchCase c, bool anagrams, bool mapped = false) {
+  TDic* dic = mapped ? BundledMapped() : Bundled();
   if (!dic) {
     state.SkipWithError(("missing " + FullDicPath()).c_str());
     return;
@@ -234,6 +249,7 @@ void Search(benchmark::State& state, SearchCase c, bool anagrams) {
 
 void BM_Search(benchmark::State& state, SearchCase c) { Search(state, c, false); }
 void BM_OneMissing(benchmark::State& state, SearchCase c) { Search(state, c, true); }
+void BM_SearchMapped(benchmark::State& state, SearchCase c) { Search(state, c, false, true); }
 
 BENCHMARK_CAPTURE(BM_Search, _a_o_n_, SearchCase{"_a_o_n_", "", false})
     ->Unit(benchmark::kMicrosecond);
@@ -247,6 +263,11 @@ BENCHMARK_CAPTURE(BM_Search, *ing exclude aeo, SearchCase{"*ing", "aeo", false})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Search, * all options, SearchCase{"*", "", true})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchMapped, _a_o_n_, SearchCase{"_a_o_n_", "", false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchMapped, *ing, SearchCase{"*ing", "", false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchMapped, *, SearchCase{"*", "", false})->Unit(benchmark::kMicrosecond);
 
 // Neither finds a word directly, so both go on to the 26 candidates.
 BENCHMARK_CAPTURE(BM_OneMissing, aenrst?, SearchCase{"aenrst?", "", false})
