@@ -42,6 +42,8 @@ void EntryList::FreeBytes() {
 // The mapped lines become the list's own, to be changed.
 void EntryList::Detach() {
   if (!map_.bytes) return;
+  if (scanSink_) FinishScan();
+  if (!map_.bytes) return;  // rewritten by the scan
   if (unmeasured_) MeasureAll(nullptr);
   char* own = static_cast<char*>(Reallocate(nullptr, used_ + kPad));
   std::memcpy(own, bytes_, used_);
@@ -55,6 +57,9 @@ void EntryList::Detach() {
 EntryList::EntryList(EntryList&& other) noexcept : EntryList() { *this = std::move(other); }
 
 EntryList& EntryList::operator=(EntryList&& other) noexcept {
+  // A scan's sink belongs to the list it was given for.
+  if (scanSink_) FinishScan();
+  if (other.scanSink_) other.FinishScan();
   Changed();
   other.Changed();
   std::swap(bytes_, other.bytes_);
@@ -146,6 +151,7 @@ void EntryList::AddLines(const char* lines, std::size_t size, std::size_t count)
 }
 
 void EntryList::IndexEntries() const {
+  if (scanSink_) FinishScan();
   if (startsFor_.Current(*this)) return;
   if (unmeasured_) MeasureAll(nullptr);
   starts_.resize(count_ + 1);
@@ -177,6 +183,8 @@ void EntryList::Clear() {
   used_ = cap_ = sizesCap_ = count_ = 0;
   lineEnd_ = 1;
   unmeasured_ = false;
+  scanSink_ = nullptr;
+  scan_ = {};
   std::vector<std::size_t>().swap(starts_);
   bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
   Pad();

@@ -51,8 +51,12 @@ class EntryList {
   EntryList(const EntryList&) = delete;
   EntryList& operator=(const EntryList&) = delete;
 
-  std::size_t Count() const { return count_; }
-  bool Empty() const { return count_ == 0; }
+  /// The entry count; lines still to be scanned are scanned first.
+  std::size_t Count() const {
+    if (scanSink_) FinishScan();
+    return count_;
+  }
+  bool Empty() const { return Count() == 0; }
   /// Entry i. The first call after a change indexes the entries, once.
   std::string_view operator[](std::size_t i) const;
   /// Where entry i begins in Data(); Start(Count()) is Size().
@@ -120,20 +124,44 @@ class EntryList {
   bool Mapped() const { return map_.bytes != nullptr; }
 
   /// Shown, in order, where each entry begins that shares nothing with
-  /// the one before it (its p is 0), and the first entry.
+  /// the one before it (its p is 0), and the first entry, as a scan of
+  /// mapped lines finds them.
   class StartSink {
    public:
     virtual ~StartSink() = default;
     virtual void SharesNothing(std::size_t entry, std::size_t start) = 0;
+    /// True once the sink has been shown what it waits for: the scan may
+    /// stop there.
+    virtual bool Enough() const = 0;
+    /// The scan reached the end of the lines, all of them in form, and
+    /// Count() is known.
+    virtual void Finished() = 0;
   };
-  /// TakeMap without measuring a single entry: the lines are counted and
-  /// the entries that share nothing shown to `sink`, from the line ends and
-  /// header bytes alone, many bytes at a time. The sizes wait for
-  /// MeasureAll, and a walk finds the line ends on its way. False, with nothing taken, unless the lines
-  /// are in the form the list keeps, no entry is kLongEntry bytes or more,
-  /// and none of the header alone has p = 0 or comes first (so that an
-  /// entry shares nothing exactly where its p is 0).
-  bool TakeMapUnmeasured(const FileMap& map, StartSink& sink);
+  /// Takes the lines of the packed file `map` holds over, without reading
+  /// them yet: they are scanned when asked for, from the line ends and
+  /// header bytes alone, many bytes at a time, and no entry is measured.
+  /// A scan counts the lines and shows `sink` the entries that share
+  /// nothing, and stops as soon as the sink has Enough(); ScanMore goes on
+  /// from there, and Count(), or anything else that needs every entry,
+  /// scans to the end. The sizes wait for MeasureAll, and walks find the
+  /// line ends themselves. Should a scan find the lines out of the form the
+  /// list keeps (see TakeMap), or an entry of the header alone with p = 0
+  /// or first, or one kLongEntry bytes or more, the list copies and
+  /// rewrites them as TakeMap would, which is a change to it; the sink
+  /// learns nothing more then. `sink` must outlive the list's scan. False,
+  /// with nothing taken, for a map that ends without a line end or is too
+  /// large to be counted so.
+  bool TakeMapUnscanned(const FileMap& map, StartSink& sink);
+  /// Scans on until the sink has Enough() or the lines end.
+  void ScanMore() const;
+  /// Scans what is left to scan.
+  void ScanToTheEnd() const {
+    if (scanSink_) FinishScan();
+  }
+  /// True while some lines of a map taken unscanned are not scanned yet.
+  bool ScanPending() const { return scanSink_ != nullptr; }
+  /// The entries scanned so far: Count() once no scan is pending.
+  std::size_t ScannedCount() const { return count_; }
   /// True while some entries are not measured yet.
   bool Unmeasured() const { return unmeasured_; }
   /// Measures every entry, showing each to `sink` when one is given, as
@@ -177,7 +205,10 @@ class EntryList {
   bool MeasureMapped(std::size_t first, std::size_t end, std::size_t from, std::size_t to,
                      LineSink* sink);
   template <std::size_t kLineEnd>
-  bool ScanLines(StartSink& sink);
+  bool ScanBlocks(bool toTheEnd);
+  void Scan(bool toTheEnd) const;
+  void FinishScan() const { Scan(true); }
+  void RewriteScanned();
   std::size_t DecodedLength(std::size_t start, std::size_t size) const;
   void IndexEntries() const;
   char* bytes_ = nullptr;  // cap_ + kPad allocated, or the map's bytes
@@ -189,8 +220,17 @@ class EntryList {
   std::size_t sizesCap_ = 0;
   std::size_t count_ = 0;
   std::size_t lineEnd_ = 1;
-  // Sizes not yet measured, but for spans measured since.
+  // Sizes not yet measured.
   mutable bool unmeasured_ = false;
+  // The scan of lines taken unscanned: the sink while lines are left, the
+  // next block, and what the block before it showed.
+  mutable StartSink* scanSink_ = nullptr;
+  struct ScanState {
+    std::size_t base = 0;
+    std::uint64_t lfBefore = 1, crBefore = 0, noneBefore = 0;
+    std::ptrdiff_t lastEnd = -1;
+  };
+  mutable ScanState scan_;
   // Where each entry begins, for random access only; built on demand.
   mutable std::vector<std::size_t> starts_;
   mutable EntryStamp startsFor_;

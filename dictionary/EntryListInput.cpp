@@ -28,27 +28,26 @@ constexpr std::size_t kLargestHint = std::size_t{256} << 20;
 
 // The tests of MeasureBlocks for lines as read, on each block's line ends
 // and zero bytes, with no step per line: only the entries that share
-// nothing (rare in a sorted list) are looked at one by one.
+// nothing (rare in a sorted list) are looked at one by one. From where the
+// scan stands, to the end or until the sink has enough; false as soon as
+// the lines are not in form.
 template <std::size_t kLineEnd>
-bool EntryList::ScanLines(StartSink& sink) {
+bool EntryList::ScanBlocks(bool toTheEnd) {
   const char* const bytes = bytes_;
   const std::size_t size = used_;
   const bool crlf = kLineEnd == 2;
-  std::uint64_t lfBefore = 1, crBefore = 0;
-  // A line sharing nothing begun on the last byte of the block before; its
-  // second byte must not end it.
-  std::uint64_t noneBefore = 0;
-  std::size_t lines = 0;
-  // The last line end's place; the file begins as if after one.
-  std::ptrdiff_t lastEnd = -1;
+  StartSink& sink = *scanSink_;
+  ScanState st = scan_;
+  std::size_t lines = count_;
 #if defined(__SSE2__)
   __m128i zeros = _mm_setzero_si128();
 #endif
-  for (std::size_t base = 0; base < size; base += 64) {
+  bool bad = false;
+  for (; st.base < size; st.base += 64) {
+    const std::size_t base = st.base;
     const char* block = bytes + base;
     std::uint64_t mask = ~std::uint64_t{0};
     std::uint64_t ends, crs, zeroP;
-    bool bad = false;
 #if defined(__SSE2__)
     if (size - base >= 64) {
       // Whole blocks: whether a byte is 0 is looked at once, at the end.
@@ -64,23 +63,23 @@ bool EntryList::ScanLines(StartSink& sink) {
       ends = detail::ByteBits64(block, '\n') & mask;
       crs = detail::ByteBits64(block, '\r') & mask;
       zeroP = detail::LowNibbleZeroBits64(block);
-      bad = (detail::ByteBits64(block, '\0') & mask) != 0;
+      bad |= (detail::ByteBits64(block, '\0') & mask) != 0;
     }
-    const std::uint64_t starts = (ends << 1 | lfBefore) & mask;
-    const std::uint64_t afterLf = ends << 1 | lfBefore;
-    bad |= crlf ? (ends != (crs << 1 | crBefore)) | ((crs & afterLf) != 0)
+    const std::uint64_t starts = (ends << 1 | st.lfBefore) & mask;
+    const std::uint64_t afterLf = ends << 1 | st.lfBefore;
+    bad |= crlf ? (ends != (crs << 1 | st.crBefore)) | ((crs & afterLf) != 0)
                 : (crs != 0) | ((ends & afterLf) != 0);
     // An entry of the header alone, its line end right after its start,
     // is the empty word where it shares nothing (and as the first entry),
     // which makes the entry after it share nothing whatever its p.
     const std::uint64_t endsFirst = crlf ? crs : ends;
     const std::uint64_t none = starts & zeroP;
-    bad |= (((none | (base == 0)) & (endsFirst >> 1)) | (noneBefore & endsFirst & 1)) != 0;
+    bad |= (((none | (base == 0)) & (endsFirst >> 1)) | (st.noneBefore & endsFirst & 1)) != 0;
     if (ends) {
       // Only a line that crosses into this block can be long.
       const auto first = static_cast<std::ptrdiff_t>(base) + __builtin_ctzll(ends);
-      bad |= first - lastEnd - static_cast<std::ptrdiff_t>(kLineEnd) >= kLongEntry;
-      lastEnd = static_cast<std::ptrdiff_t>(base) + 63 - __builtin_clzll(ends);
+      bad |= first - st.lastEnd - static_cast<std::ptrdiff_t>(kLineEnd) >= kLongEntry;
+      st.lastEnd = static_cast<std::ptrdiff_t>(base) + 63 - __builtin_clzll(ends);
     }
     if (bad) return false;
     // The first entry shares nothing with anything.
@@ -90,41 +89,75 @@ bool EntryList::ScanLines(StartSink& sink) {
       sink.SharesNothing(lines + detail::BitCount(before), base + at);
     }
     lines += detail::BitCount(ends);
-    noneBefore = none >> 63;
-    lfBefore = ends >> 63;
-    crBefore = crs >> 63;
+    st.noneBefore = none >> 63;
+    st.lfBefore = ends >> 63;
+    st.crBefore = crs >> 63;
+    if (!toTheEnd && sink.Enough()) {
+      st.base += 64;
+      break;
+    }
   }
 #if defined(__SSE2__)
   if (_mm_movemask_epi8(zeros) != 0) return false;
 #endif
-  CheckRoom(lines);
+  scan_ = st;
   count_ = lines;
   return true;
 }
 
-bool EntryList::TakeMapUnmeasured(const FileMap& map, StartSink& sink) {
+bool EntryList::TakeMapUnscanned(const FileMap& map, StartSink& sink) {
   const char* text = map.bytes;
   const std::size_t size = map.size;
-  if (size == 0 || text[size - 1] != '\n') return false;
+  // Lines of two bytes or more: past this, the count could outgrow what an
+  // entry number holds, which a load must tell and a scan later must not.
+  constexpr std::size_t kLargest = std::size_t{1} << 31;
+  if (size == 0 || size > kLargest || text[size - 1] != '\n') return false;
   Clear();
   FreeBytes();
   bytes_ = const_cast<char*>(text);
   used_ = cap_ = size;
+  map_ = map;
   const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
   lineEnd_ = firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
-  if (lineEnd_ == 2 ? ScanLines<2>(sink) : ScanLines<1>(sink)) {
-    map_ = map;
-    // Room for every size and a block's overshoot past the last.
-    GrowSizes(count_ + 64);
-    unmeasured_ = true;
-    return true;
+  unmeasured_ = true;
+  scanSink_ = &sink;
+  scan_ = {};
+  return true;
+}
+
+void EntryList::ScanMore() const {
+  if (scanSink_) Scan(false);
+}
+
+// Scanning fills in what the list already holds, unless the lines turn out
+// not to be in form: done for const callers too.
+void EntryList::Scan(bool toTheEnd) const {
+  auto& self = const_cast<EntryList&>(*this);
+  const bool kept = lineEnd_ == 2 ? self.ScanBlocks<2>(toTheEnd) : self.ScanBlocks<1>(toTheEnd);
+  if (!kept) {
+    self.RewriteScanned();
+    return;
   }
-  // Not taken: the list is as Clear left it.
+  if (scan_.base < used_) return;
+  StartSink* sink = scanSink_;
+  scanSink_ = nullptr;
+  // Room for every size and a block's overshoot past the last.
+  self.GrowSizes(count_ + 64);
+  sink->Finished();
+}
+
+// Lines found out of form are copied and rewritten as TakeMap would have
+// read them; the map is given back.
+void EntryList::RewriteScanned() {
+  scanSink_ = nullptr;
+  const FileMap map = map_;
+  map_ = {};
+  Changed();
   bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
   used_ = cap_ = count_ = 0;
-  lineEnd_ = 1;
+  unmeasured_ = false;
   Pad();
-  return false;
+  TakeMap(map, nullptr);
 }
 
 EntryList::ReadCost EntryList::ReadLines(ByteReader& in, LineSink* sink) {

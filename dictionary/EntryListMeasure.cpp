@@ -45,6 +45,14 @@ bool EntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
 // Measuring fills in what the list already holds: no change to its
 // entries, so it is done for const callers too.
 void EntryList::MeasureAll(LineSink* sink) const {
+  if (scanSink_) FinishScan();
+  if (!unmeasured_) {  // rewritten by the scan, and measured
+    if (sink) {
+      sink->Restart();
+      const_cast<EntryList&>(*this).MeasureMapped(0, count_, 0, used_, sink);
+    }
+    return;
+  }
   const_cast<EntryList&>(*this).MeasureMapped(0, count_, 0, used_, sink);
   unmeasured_ = false;
 }
@@ -183,6 +191,9 @@ bool EntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink,
 }
 
 bool EntryList::LongestFromLongLines(std::size_t& longest) const {
+  // Only lines found in form throughout tell.
+  if (scanSink_) FinishScan();
+  if (!unmeasured_) return false;
   constexpr std::size_t kLong = 15, kSettled = 28;
   const char* const bytes = bytes_;
   const std::size_t size = used_;

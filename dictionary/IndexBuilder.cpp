@@ -188,7 +188,14 @@ void LetterStartSink::SharesNothing(std::size_t entry, std::size_t start) {
   scan_.SharesNothing(entry, entries_.Data() + start, start, 2);
 }
 
-void LetterStartSink::Finish() {
+void LetterStartSink::Begin() {
+  scan_.nextSlot = scan_.maxLength = scan_.prevLength = 0;
+  wanted_ = 0;
+  scan_.index.lengthPending = true;
+  scan_.index.builtFrom.Take(entries_);
+}
+
+void LetterStartSink::Finished() {
   scan_.Finish(entries_);
   scan_.index.lengthPending = true;
 }

@@ -30,18 +30,29 @@ struct IndexScan {
 }  // namespace detail
 
 /// Works out the index, but for its longest word, from the entries that
-/// share nothing alone, as EntryList::TakeMapUnmeasured shows them.
+/// share nothing alone, as a scan of lines taken by
+/// EntryList::TakeMapUnscanned shows them: a slot at a time, as far as it
+/// is asked to.
 class LetterStartSink final : public EntryList::StartSink {
  public:
   LetterStartSink(const EntryList& entries, LetterIndex& index)
       : entries_(entries), scan_{index} {}
+  /// Before a scan: no slot is known, and the index is the entries' own,
+  /// its longest word pending.
+  void Begin();
+  /// Whether slot `slot` (26: the entry count) is known.
+  bool Knows(std::size_t slot) const { return scan_.nextSlot > slot; }
+  /// The scan may stop once `slot` is known.
+  void Want(std::size_t slot) { wanted_ = slot; }
   void SharesNothing(std::size_t entry, std::size_t start) override;
-  /// Completes the index; its longest word is left pending.
-  void Finish();
+  bool Enough() const override { return Knows(wanted_); }
+  /// Completes the index; its longest word stays pending.
+  void Finished() override;
 
  private:
   const EntryList& entries_;
   detail::IndexScan scan_;
+  std::size_t wanted_ = 0;
 };
 
 /// Works out the index of the lines a ReadLines measures, batch by batch,

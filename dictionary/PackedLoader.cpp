@@ -9,10 +9,10 @@ bool LoadPacked(ByteReader& in, EntryList& entries, LetterIndex& index) {
   return sink.Finish();
 }
 
-bool LoadPackedMap(const FileMap& map, EntryList& entries, LetterIndex& index) {
-  LetterStartSink starts(entries, index);
-  if (entries.TakeMapUnmeasured(map, starts)) {
-    starts.Finish();
+bool LoadPackedMap(const FileMap& map, EntryList& entries, LetterIndex& index,
+                   LetterStartSink& starts) {
+  if (entries.TakeMapUnscanned(map, starts)) {
+    starts.Begin();
     return true;
   }
   LetterIndexSink sink(entries, index);

@@ -13,9 +13,11 @@ namespace lexoran {
 /// throws.
 bool LoadPacked(ByteReader& in, EntryList& entries, LetterIndex& index);
 
-/// LoadPacked for the file `map` holds, which `entries` takes over
-/// (EntryList::TakeMap): unmeasured where it can be, with the index's
-/// longest word pending.
-bool LoadPackedMap(const FileMap& map, EntryList& entries, LetterIndex& index);
+/// LoadPacked for the file `map` holds, which `entries` takes over: not
+/// scanned yet where it can be (EntryList::TakeMapUnscanned), with
+/// `starts` to find the index as far as it is asked for and its longest
+/// word pending; else as EntryList::TakeMap reads it.
+bool LoadPackedMap(const FileMap& map, EntryList& entries, LetterIndex& index,
+                   LetterStartSink& starts);
 
 }  // namespace lexoran

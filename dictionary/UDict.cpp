@@ -10,21 +10,52 @@
 namespace lexoran {
 
 TDic::TDic(std::string appDir, Platform* platform, FileSystem* files)
-    : appDir_(std::move(appDir)), platform_(platform), files_(files ? files : &RealFileSystem()) {
+    : appDir_(std::move(appDir)),
+      platform_(platform),
+      files_(files ? files : &RealFileSystem()),
+      starts_(std::make_unique<LetterStartSink>(Entries, index_)) {
   if (!appDir_.empty() && appDir_.back() != '/') appDir_ += '/';
 }
+
+// The entries' scan may still hold the sink.
+TDic::~TDic() { Entries.Clear(); }
 
 void TDic::SetFileSystem(FileSystem* files) { files_ = files ? files : &RealFileSystem(); }
 
 void TDic::BuildIndex() { BuildLetterIndex(Entries, index_); }
 
-void TDic::PrepareIndex() {
+void TDic::PrepareIndex(char first, char last) {
+  first = LowerCase(first);
+  last = LowerCase(last);
+  if (Entries.ScanPending() && IsLowerLetter(first) && IsLowerLetter(last)) {
+    // A range ends where the slot after its last letter begins; the last
+    // letter's range, at the entry count.
+    const std::size_t needed = static_cast<std::size_t>(std::max(first, last) - 'a') + 1;
+    if (!starts_->Knows(needed)) {
+      starts_->Want(needed);
+      if (needed == 26)
+        Entries.ScanToTheEnd();
+      else
+        Entries.ScanMore();
+    }
+  } else if (Entries.ScanPending()) {
+    // Not a letter: the range is empty, and bounded by the entry count.
+    Entries.ScanToTheEnd();
+  }
+  // A scan that found the lines out of form rewrote them.
   if (IndexStale()) BuildIndex();
 }
 
 void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
-  PrepareIndex();
+  PrepareIndex(first, last);
   OpenRange(cursor_, first, minLength, last, maxLength);
+}
+
+void TDic::CompleteIndex() const {
+  if (!Entries.ScanPending()) return;
+  Entries.ScanToTheEnd();
+  // Lines out of form were rewritten.
+  if (IndexStale()) BuildLetterIndex(Entries, index_);
 }
 
 void TDic::OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
@@ -53,6 +84,12 @@ void TDic::OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, c
 
 void TDic::FindMaxWordLength() const {
   index_.lengthPending = false;
+  Entries.ScanToTheEnd();
+  // Lines a scan rewrote give the index anew, and their longest word.
+  if (IndexStale()) {
+    BuildLetterIndex(Entries, index_);
+    return;
+  }
   std::size_t longest = 0;
   if (Entries.Unmeasured() && Entries.LongestFromLongLines(longest)) {
     index_.maxWordLength = static_cast<std::int32_t>(

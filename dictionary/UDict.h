@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,12 +45,15 @@
 
 namespace lexoran {
 
+class LetterStartSink;
+
 class TDic {
  public:
   /// `appDir` ends in a path separator. `files` defaults to the real file
   /// system; `platform` may be null (no chooser, messages or cursor).
   explicit TDic(std::string appDir = ProgramDir(), Platform* platform = nullptr,
                 FileSystem* files = nullptr);
+  ~TDic();
   // Its cursor points back at it.
   TDic(const TDic&) = delete;
   TDic& operator=(const TDic&) = delete;
@@ -76,9 +80,15 @@ class TDic {
   void BuildIndex();
   /// The index as the invariant above states it, for the entries it was
   /// built from.
-  const std::array<std::int32_t, 27>& LetterStart() const { return index_.start; }
+  const std::array<std::int32_t, 27>& LetterStart() const {
+    CompleteIndex();
+    return index_.start;
+  }
   /// Where each LetterStart() entry begins in Entries.Data().
-  const std::array<std::size_t, 27>& LetterPos() const { return index_.pos; }
+  const std::array<std::size_t, 27>& LetterPos() const {
+    CompleteIndex();
+    return index_.pos;
+  }
   /// The longest decoded word, as the index found it. For a file mapped
   /// unmeasured, the first call measures every entry.
   std::int32_t MaxWordLength() const {
@@ -117,8 +127,9 @@ class TDic {
     cursor_.ForEachWordIf(accept, visit);
   }
 
-  /// Builds the index when Entries changed since it was built.
-  void PrepareIndex();
+  /// Builds the index when Entries changed since it was built; of a file
+  /// mapped unscanned, scans only as far as letters first..last need.
+  void PrepareIndex(char first = 'a', char last = 'z');
   /// StartRange for a cursor of the caller's own, once PrepareIndex has run
   /// since Entries last changed: several ranges may be walked at once.
   void OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
@@ -153,6 +164,7 @@ class TDic {
   void LoadFile(const std::string& fileName, Form form);
 
   void FindMaxWordLength() const;
+  void CompleteIndex() const;
 
   std::string appDir_;
   Platform* platform_ = nullptr;
@@ -161,6 +173,8 @@ class TDic {
   mutable LetterIndex index_;
   bool mapPacked_ = false;
 
+  // Finds the index of a file mapped unscanned, as far as it is scanned.
+  std::unique_ptr<LetterStartSink> starts_;
   // The walk of StartRange and NextWord.
   RangeCursor cursor_;
 };

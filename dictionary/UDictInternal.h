@@ -68,8 +68,8 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
   if (last_ < 'a' || last_ > 'z') return false;
   const EntryList& entries = dic_->Entries;
   // Entries emptied since the range was opened (a failed load) bound the
-  // walk as well as the range's end.
-  const auto count = static_cast<std::int32_t>(entries.Count());
+  // walk as well as the range's end; lines not scanned yet lie past it.
+  const auto count = static_cast<std::int32_t>(entries.ScannedCount());
   const std::int32_t end = end_ < count ? end_ : count;
   std::int32_t i = cursor_;
   if (i + 1 >= end) {

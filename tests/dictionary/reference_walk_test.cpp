@@ -52,7 +52,7 @@ std::vector<std::string> Visit(TDic& dic, char first, std::uint32_t minLength, c
   return out;
 }
 
-// The ranges compared: all letters, every single letter, and random spans
+// The ranges compared: every single letter, all letters, and random spans
 // and length bounds, with some letters outside the slots, walked and
 // visited; first as loaded (a mapped list is not measured yet), then once
 // its longest word is asked for, which measures it.
@@ -60,11 +60,13 @@ void ExpectSameWalks(TDic& dic, ReferenceStore& reference, std::mt19937& rng) {
   const char odd[] = {'A', 'Z', '{', '`', '0'};
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass ? "measured" : "as loaded");
+    // Letter by letter first: a mapped list is scanned only as far as each
+    // needs, and what is found out of form later is rewritten.
+    for (char l = 'a'; l <= 'z'; ++l)
+      ASSERT_EQ(Walk(dic, l, 0, l, UINT32_MAX), Walk(reference, l, 0, l, UINT32_MAX)) << l;
     const auto all = Walk(reference, 'a', 0, 'z', UINT32_MAX);
     ASSERT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), all);
     ASSERT_EQ(Visit(dic, 'a', 0, 'z', UINT32_MAX), all);
-    for (char l = 'a'; l <= 'z'; ++l)
-      ASSERT_EQ(Walk(dic, l, 0, l, UINT32_MAX), Walk(reference, l, 0, l, UINT32_MAX)) << l;
     for (int q = 0; q < 40; ++q) {
       char first = static_cast<char>('a' + rng() % 26), last = static_cast<char>('a' + rng() % 26);
       if (q % 8 == 0) first = odd[rng() % 5];
@@ -212,12 +214,58 @@ TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
     TDic dic(dir.Path());
     dic.MapPackedFiles(true);
     dic.Load(dir.Write("list.dic", c.bytes));
+    // Whether they are in form is known once they are scanned.
+    dic.Entries.ScanToTheEnd();
     EXPECT_EQ(dic.Entries.Mapped(), c.mapped);
     EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX).size(), ReferenceStore::FileLines(c.bytes).size());
     // A change to the list copies the mapped lines first.
     dic.Entries.Add("\x80zoo");
     EXPECT_FALSE(dic.Entries.Mapped());
     EXPECT_EQ(Walk(dic, 'z', 0, 'z', 9), std::vector<std::string>{"zoo/0"});
+  }
+}
+
+// A search of one letter scans a mapped list only as far as the letter
+// after it begins; what lies beyond, out of form, is found and rewritten
+// when a later walk reaches it, and every walk lists what the file holds.
+TEST_F(ReferenceFixture, AMappedListIsScannedOnlyAsFarAsASearchNeeds) {
+  std::string clean;
+  std::string prev;
+  for (char l = 'a'; l <= 'z'; ++l) {
+    for (int k = 0; k < 40; ++k) {
+      const std::string word = std::string(1, l) + "word" + static_cast<char>('a' + k % 26) +
+                               static_cast<char>('a' + k / 26);
+      clean += PackEntry(prev, word, false, false, k % 5 == 0) + "\r\n";
+      prev = word;
+    }
+  }
+  // Just before the first word of y.
+  const std::size_t late = clean.find("ywordaa") - 1;
+  ASSERT_GT(late, clean.size() / 2);
+  // The empty word is in form, but no scan can tell what follows it from
+  // the header bytes alone: those lines are measured where they are mapped.
+  const struct {
+    std::string bytes;
+    bool staysMapped;
+  } spoilt[] = {
+      {clean.substr(0, late) + "\n" + clean.substr(late), false},  // a stray line end
+      {clean.substr(0, late) + '\0' + clean.substr(late), false},  // a byte 0
+      {clean.substr(0, late) + "\x80\r\n" + clean.substr(late), true},
+  };
+  for (const auto& [bytes, staysMapped] : spoilt) {
+    ReferenceStore reference(ReferenceStore::FileLines(bytes));
+    TDic dic(dir.Path());
+    dic.MapPackedFiles(true);
+    dic.Load(dir.Write("list.dic", bytes));
+    EXPECT_EQ(Walk(dic, 'b', 0, 'b', UINT32_MAX), Walk(reference, 'b', 0, 'b', UINT32_MAX));
+    EXPECT_TRUE(dic.Entries.ScanPending());
+    EXPECT_TRUE(dic.Entries.Mapped());
+    EXPECT_LT(dic.Entries.ScannedCount(), 40u * 26);
+    EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), Walk(reference, 'a', 0, 'z', UINT32_MAX));
+    EXPECT_FALSE(dic.Entries.ScanPending());
+    EXPECT_EQ(dic.Entries.Mapped(), staysMapped);
+    EXPECT_EQ(dic.LetterStart(), reference.LetterStart());
+    EXPECT_EQ(Walk(dic, 'y', 0, 'z', UINT32_MAX), Walk(reference, 'y', 0, 'z', UINT32_MAX));
   }
 }
 
