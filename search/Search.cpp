@@ -89,10 +89,10 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
   const std::uint8_t allowed = (UseAbbrevs ? kAbbreviationBit : 0) |
                                (UseForeign ? kForeignBit : 0) | (UseCaps ? kCapitalizedBit : 0);
 
-  // The mask and the flags are tested inside the store's walk, which hands
-  // each fitting word on without leaving its loop. Flagged and plain words
-  // interleave at random: no branch on the flags.
-  auto search = [&](const auto& matches) {
+  // The mask and the flags are tested inside the store's walk, so only
+  // fitting words leave it. Flagged and plain words interleave at random: no
+  // branch on the flags.
+  auto search = [&](const auto& matches, bool mostFit) {
     auto fits = [allowed, matches](std::string_view word, std::uint8_t header) -> bool {
       const std::uint8_t flags = header & flagBits;
       const bool shown = (flags == 0) | ((flags & allowed) != 0);
@@ -106,22 +106,36 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
       return false;
     };
     std::string shown;
-    dic.ForEachWordIf(fits, [&](std::string_view word, std::uint8_t header) {
+    auto add = [&](std::string_view word, bool capitalized) {
       if (anyExcluded && excludedIn(word)) return;
-      if ((header & kCapitalizedBit) && IsLowerLetter(word[0])) {
+      if (capitalized && IsLowerLetter(word[0])) {
         shown.assign(word);
         shown[0] = static_cast<char>(shown[0] - 32);
         results.Add(shown);
       } else {
         results.Add(word);
       }
-    });
+    };
+    // A walk that leaves its loop for each word it finds keeps that loop
+    // lean, which pays while few words fit; where most do, leaving and
+    // coming back costs more than the rest, and the words are handed on
+    // from within.
+    if (mostFit) {
+      dic.ForEachWordIf(fits, [&](std::string_view word, std::uint8_t header) {
+        add(word, header & kCapitalizedBit);
+      });
+      return;
+    }
+    std::string_view word;
+    bool abbreviation, foreign, capitalized;
+    while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) add(word, capitalized);
   };
   QuickMask quick;
+  // A mask with no letter in it fits every word of its lengths.
   if (mask.Quick(quick))
-    search(quick);
+    search(quick, quick.count == 0);
   else
-    search([&mask](std::string_view word) { return mask.Matches(word); });
+    search([&mask](std::string_view word) { return mask.Matches(word); }, false);
   if (anagrams_) anagrams_->OfferAnagrams(pattern, results);
 }
 
