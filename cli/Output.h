@@ -61,7 +61,7 @@ class LineWriter {
       PutLong(line);
       return;
     }
-    std::memcpy(buffer_.get() + used_, line.data(), line.size());
+    CopyShort(buffer_.get() + used_, line.data(), line.size());
     used_ += line.size();
     buffer_[used_++] = '\n';
   }
@@ -71,6 +71,20 @@ class LineWriter {
 
  private:
   static constexpr std::size_t kBuffer = 1 << 16;
+  // Most words are short: two copies of a fixed size that overlap cover
+  // them without calling memcpy, whose call and dispatch cost more than the
+  // copy.
+  static void CopyShort(char* to, const char* from, std::size_t size) {
+    if (size >= 8 && size <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4 && size < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+      std::memcpy(to, from, size);
+    }
+  }
   void PutLong(std::string_view line);
   std::ostream& out_;
   std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBuffer);
