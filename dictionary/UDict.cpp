@@ -83,8 +83,9 @@ void TDic::OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, c
 }
 
 void TDic::FindMaxWordLength() const {
-  index_.lengthPending = false;
+  // Finishing a scan completes the index with its longest word pending.
   Entries.ScanToTheEnd();
+  index_.lengthPending = false;
   // Lines a scan rewrote give the index anew, and their longest word.
   if (IndexStale()) {
     BuildLetterIndex(Entries, index_);

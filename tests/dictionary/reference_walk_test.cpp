@@ -299,13 +299,20 @@ TEST_F(ReferenceFixture, TheLongestWordOfAMappedListIsTheLongestDecoded) {
 }
 
 TEST_F(ReferenceFixture, AFailedLoadKeepsTheLongestWordOfAMappedList) {
-  TDic dic(dir.Path());
-  dic.MapPackedFiles(true);
-  dic.Load(dir.Write("list.dic", "\x80" "ant\n\x82ts\n\x80" "bee\n"));
-  ASSERT_TRUE(dic.Entries.Unmeasured());
-  dic.Load(dir.Path() + "missing.dic");
-  EXPECT_EQ(dic.MaxWordLength(), 4);
-  EXPECT_TRUE(Walk(dic, 'a', 0, 'z', UINT32_MAX).empty());
+  // Found from every entry, and from the long lines alone.
+  const std::pair<std::string, std::int32_t> lists[] = {
+      {"\x80" "ant\n\x82ts\n\x80" "bee\n", 4},
+      {"\x80" "ant\n\x80" + std::string(30, 'z') + "\n", 30},
+  };
+  for (const auto& [bytes, longest] : lists) {
+    TDic dic(dir.Path());
+    dic.MapPackedFiles(true);
+    dic.Load(dir.Write("list.dic", bytes));
+    ASSERT_TRUE(dic.Entries.Unmeasured());
+    dic.Load(dir.Path() + "missing.dic");
+    EXPECT_EQ(dic.MaxWordLength(), longest);
+    EXPECT_TRUE(Walk(dic, 'a', 0, 'z', UINT32_MAX).empty());
+  }
 }
 
 std::string Packed(int words) {
