@@ -202,8 +202,7 @@ class EntryList {
   template <bool kAsRead, std::size_t kLineEnd>
   bool MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink, std::uint8_t* out,
                      std::size_t first, std::size_t& lines);
-  bool MeasureMapped(std::size_t first, std::size_t end, std::size_t from, std::size_t to,
-                     LineSink* sink);
+  void MeasureMapped(LineSink* sink);
   template <std::size_t kLineEnd>
   bool ScanBlocks(bool toTheEnd);
   void Scan(bool toTheEnd) const;

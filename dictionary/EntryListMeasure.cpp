@@ -46,52 +46,34 @@ bool EntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
 // entries, so it is done for const callers too.
 void EntryList::MeasureAll(LineSink* sink) const {
   if (scanSink_) FinishScan();
-  if (!unmeasured_) {  // rewritten by the scan, and measured
-    if (sink) {
-      sink->Restart();
-      const_cast<EntryList&>(*this).MeasureMapped(0, count_, 0, used_, sink);
-    }
-    return;
-  }
-  const_cast<EntryList&>(*this).MeasureMapped(0, count_, 0, used_, sink);
+  // Lines a scan rewrote were measured then.
+  if (!unmeasured_) return;
+  const_cast<EntryList&>(*this).MeasureMapped(sink);
   unmeasured_ = false;
 }
 
-// Entries first..end - 1 of mapped lines. Should the file have changed
-// under the map since it was scanned, they no longer match their count, or
-// hold a size whose line end would be searched for, and become empty
-// entries instead, which list nothing and keep every walk within the
-// lines: false then. Entries before others are measured aside first, so
-// that a changed file cannot write over the sizes after them.
-bool EntryList::MeasureMapped(std::size_t first, std::size_t end, std::size_t from,
-                              std::size_t to, LineSink* sink) {
-  const std::size_t room = (to - from) / lineEnd_ + 8;
-  std::unique_ptr<std::uint8_t[]> aside;
-  std::uint8_t* out;
-  if (end == count_) {
-    GrowSizes(first + room);
-    out = sizes_ + first;
-  } else {
-    aside.reset(new std::uint8_t[room]);
-    out = aside.get();
-  }
+// Every entry of mapped lines. Should the file have changed under the map
+// since it was scanned, the sizes no longer match the count, or hold one
+// whose line end would be searched for, and all become empty entries
+// instead, which list nothing and keep every walk within the lines.
+void EntryList::MeasureMapped(LineSink* sink) {
+  // Room for a size per byte: a file changed under the map may hold line
+  // ends without the CR before them.
+  GrowSizes(used_ + 64);
+  std::uint8_t* out = sizes_;
   std::size_t lines = 0;
   // Scanned, the lines are known to be in form; only a sink needs the
   // entries' first bytes.
   bool kept = true;
   if (sink)
-    kept = lineEnd_ == 2 ? MeasureBlocks<true, 2>(from, to, sink, out, first, lines)
-                         : MeasureBlocks<true, 1>(from, to, sink, out, first, lines);
+    kept = lineEnd_ == 2 ? MeasureBlocks<true, 2>(0, used_, sink, out, 0, lines)
+                         : MeasureBlocks<true, 1>(0, used_, sink, out, 0, lines);
   else if (lineEnd_ == 2)
-    MeasureBlocks<false, 2>(from, to, nullptr, out, first, lines);
+    MeasureBlocks<false, 2>(0, used_, nullptr, out, 0, lines);
   else
-    MeasureBlocks<false, 1>(from, to, nullptr, out, first, lines);
-  const bool same = kept && lines == end - first && !std::memchr(out, kLongEntry, end - first);
-  if (!same)
-    std::memset(sizes_ + first, 0, end - first);
-  else if (aside)
-    std::memcpy(sizes_ + first, aside.get(), lines);
-  return same;
+    MeasureBlocks<false, 1>(0, used_, nullptr, out, 0, lines);
+  if (!kept || lines != count_ || std::memchr(out, kLongEntry, count_))
+    std::memset(sizes_, 0, count_);
 }
 
 // The line ends of each 64 bytes are taken eight at a time whether or not

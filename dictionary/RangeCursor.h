@@ -1,8 +1,7 @@
 #pragma once
 // A walk over one range of a store's words: its place in the entries and the
 // word decoded last. The store keeps one for StartRange and NextWord; a
-// caller may keep others, to walk several ranges at once (in several
-// threads, say).
+// caller may keep others, to walk several ranges at once.
 
 #include <cstddef>
 #include <cstdint>

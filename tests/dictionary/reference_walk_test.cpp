@@ -315,11 +315,11 @@ TEST_F(ReferenceFixture, AFailedLoadKeepsTheLongestWordOfAMappedList) {
   }
 }
 
-std::string Packed(int words) {
+std::string Packed(int words, const char* lineEnd = "\n") {
   std::string bytes, prev;
   for (int i = 0; i < words; ++i) {
     std::string w = "w" + std::to_string(100000 + i);
-    bytes += PackEntry(prev, w, false, false, false) + "\n";
+    bytes += PackEntry(prev, w, false, false, false) + lineEnd;
     prev = w;
   }
   return bytes;
@@ -346,32 +346,39 @@ TEST_F(ReferenceFixture, AMappedFileThatShrinksEndsTheProgramWithAReadError) {
 // Read into memory, the store does not see the file change; mapped, it may
 // list what the file holds now, but every read stays within the map.
 TEST_F(ReferenceFixture, AFileChangedInPlaceNeverTakesAWalkOutsideTheStore) {
-  const std::string bytes = Packed(20000);
-  for (bool mapped : {false, true}) {
-    SCOPED_TRACE(mapped ? "mapped" : "read");
-    const std::string path = dir.Write("list.dic", bytes);
-    TDic dic(dir.Path());
-    dic.MapPackedFiles(mapped);
-    dic.Load(path);
-    const auto before = Walk(dic, 'a', 0, 'z', UINT32_MAX);
-    ASSERT_EQ(before.size(), 20000u);
-    std::string noise(bytes.size(), '\0');
-    for (char& c : noise) c = static_cast<char>(rng());
-    {
-      FILE* f = std::fopen(path.c_str(), "r+b");
-      ASSERT_TRUE(f);
-      std::fwrite(noise.data(), 1, noise.size(), f);
-      std::fclose(f);
+  // Random bytes; and line ends throughout, in place of lines that ended in
+  // "\r\n" when they were scanned.
+  for (const char* change : {"noise", "line ends"}) {
+    const std::string bytes = Packed(20000, change[0] == 'n' ? "\n" : "\r\n");
+    for (bool mapped : {false, true}) {
+      SCOPED_TRACE(std::string(change) + (mapped ? ", mapped" : ", read"));
+      const std::string path = dir.Write("list.dic", bytes);
+      TDic dic(dir.Path());
+      dic.MapPackedFiles(mapped);
+      dic.Load(path);
+      const auto before = Walk(dic, 'a', 0, 'z', UINT32_MAX);
+      ASSERT_EQ(before.size(), 20000u);
+      std::string noise(bytes.size(), '\n');
+      if (change[0] == 'n')
+        for (char& c : noise) c = static_cast<char>(rng());
+      {
+        FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_TRUE(f);
+        std::fwrite(noise.data(), 1, noise.size(), f);
+        std::fclose(f);
+      }
+      const auto after = Walk(dic, 'a', 0, 'z', UINT32_MAX);
+      if (!mapped) {
+        EXPECT_EQ(after, before);
+      }
+      // Measured only now, as an entry's place needs.
+      EXPECT_LE(dic.Entries[dic.Entries.Count() - 1].size(), bytes.size());
+      // Another file loaded after it is listed as it stands. (Rewritten
+      // shorter, the old file would end the program at this load, which
+      // keeps its longest word.)
+      dic.Load(dir.Write("other.dic", "\x80" "ant\n"));
+      EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), std::vector<std::string>{"ant/0"});
     }
-    const auto after = Walk(dic, 'a', 0, 'z', UINT32_MAX);
-    if (!mapped) {
-      EXPECT_EQ(after, before);
-    }
-    // Another file loaded after it is listed as it stands. (Rewritten
-    // shorter, the old file would end the program at this load, which
-    // keeps its longest word.)
-    dic.Load(dir.Write("other.dic", "\x80" "ant\n"));
-    EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), std::vector<std::string>{"ant/0"});
   }
 }
 
