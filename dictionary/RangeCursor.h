@@ -33,6 +33,7 @@ class RangeCursor {
   template <bool kFromLineEnds, class Accept, class Found>
   bool Walk(Accept& accept, Found& found);
   void GrowDecodeBuffer(std::size_t needed);
+  static std::uint64_t LineEndsAt(const char* bytes, std::size_t block, std::size_t size);
   std::size_t WalkStart();
 
   const TDic* dic_ = nullptr;

@@ -12,6 +12,14 @@
 
 namespace lexoran {
 
+// The line ends of the 64 bytes from `block` on, of lines ending before
+// `size`: past it, a file grown under its map may show more.
+inline std::uint64_t RangeCursor::LineEndsAt(const char* bytes, std::size_t block,
+                                            std::size_t size) {
+  const std::uint64_t ends = detail::ByteBits64(bytes + block, '\n');
+  return size - block >= 64 ? ends : ends & ~(~std::uint64_t{0} << (size - block));
+}
+
 // Where entry cursor + 1 begins.
 inline std::size_t RangeCursor::WalkStart() {
   const EntryList& entries = dic_->Entries;
@@ -92,7 +100,7 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
     if (endsKept_ && block == block_) {
       ends = ends_;
     } else if (start < entries.Size()) {
-      ends = detail::ByteBits64(bytes + block, '\n') & (~std::uint64_t{0} << (start & 63));
+      ends = LineEndsAt(bytes, block, entries.Size()) & (~std::uint64_t{0} << (start & 63));
     }
   }
   while (i + 1 < end) {
@@ -110,12 +118,12 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
           cursor_ = end;
           return false;
         }
-        ends = detail::ByteBits64(bytes + block, '\n');
+        ends = LineEndsAt(bytes, block, entries.Size());
       }
       const std::size_t lf = block + static_cast<std::size_t>(__builtin_ctzll(ends));
       ends &= ends - 1;
       next = lf + 1;
-      size = next >= start + lineEnd && lf < entries.Size() ? next - lineEnd - start : 0;
+      size = next >= start + lineEnd ? next - lineEnd - start : 0;
     } else {
       size = sizes[i];
       next = start + size + lineEnd;
