@@ -46,6 +46,22 @@ class StreamResults : public ResultList {
       Put(first_);
     Put(item);
   }
+  void AddLines(std::string_view lines, std::size_t count) override {
+    // The first two one by one, so that the first is held back as Add holds
+    // it; the rest in one copy.
+    for (; count > 0 && count_ < 2; --count) {
+      const std::size_t end = lines.find('\n');
+      Add(lines.substr(0, end));
+      lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    }
+    if (count == 0) return;
+    if (!prefix_.empty()) {
+      ResultList::AddLines(lines, count);
+      return;
+    }
+    out_.PutLines(lines);
+    count_ += count;
+  }
   std::size_t Count() const override { return count_; }
   // Runs in the search's clean-up, also while an OutputFailed thrown by Add
   // unwinds it, so it throws nothing: Flush gives the failure.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -64,6 +65,16 @@ void LineWriter::PutLong(std::string_view line) {
     return;
   }
   Put(line);
+}
+
+void LineWriter::PutLines(std::string_view lines) {
+  while (!lines.empty()) {
+    if (used_ == kBuffer) Flush();
+    const std::size_t n = std::min(kBuffer - used_, lines.size());
+    std::memcpy(buffer_.get() + used_, lines.data(), n);
+    used_ += n;
+    lines.remove_prefix(n);
+  }
 }
 
 void LineWriter::Flush() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "ShortCopy.h"
+
 namespace lexoran {
 
 /// The exit status of a command whose reader closed the pipe: what a shell
@@ -67,24 +69,12 @@ class LineWriter {
   }
   /// Writes `a`, then `b`, and a line end.
   void Put(std::string_view a, std::string_view b);
+  /// Writes `lines` as they are, line ends and all.
+  void PutLines(std::string_view lines);
   void Flush();
 
  private:
   static constexpr std::size_t kBuffer = 1 << 16;
-  // Most words are short: two copies of a fixed size that overlap cover
-  // them without calling memcpy, whose call and dispatch cost more than the
-  // copy.
-  static void CopyShort(char* to, const char* from, std::size_t size) {
-    if (size >= 8 && size <= 16) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + size - 8, from + size - 8, 8);
-    } else if (size >= 4 && size < 8) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + size - 4, from + size - 4, 4);
-    } else {
-      std::memcpy(to, from, size);
-    }
-  }
   void PutLong(std::string_view line);
   std::ostream& out_;
   std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBuffer);

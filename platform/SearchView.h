@@ -29,6 +29,15 @@ class ResultList {
   virtual ~ResultList() = default;
   virtual void Clear() = 0;
   virtual void Add(std::string_view item) = 0;
+  /// Adds `count` items given as lines, each ended by '\n' (none holds
+  /// one), as Add would one by one.
+  virtual void AddLines(std::string_view lines, std::size_t count) {
+    for (; count > 0; --count) {
+      const std::size_t end = lines.find('\n');
+      Add(lines.substr(0, end));
+      lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    }
+  }
   virtual std::size_t Count() const = 0;
   /// The search has put in all its items.
   virtual void EndUpdate() {}

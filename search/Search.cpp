@@ -3,6 +3,7 @@
 
 #include "Letters.h"
 #include "MaskMatcher.h"
+#include "ResultBatch.h"
 #include "Search.h"
 
 namespace lexoran {
@@ -105,16 +106,10 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
         if (excluded[static_cast<unsigned char>(c)]) return true;
       return false;
     };
-    std::string shown;
+    ResultBatch batch(results);
     auto add = [&](std::string_view word, bool capitalized) {
       if (anyExcluded && excludedIn(word)) return;
-      if (capitalized && IsLowerLetter(word[0])) {
-        shown.assign(word);
-        shown[0] = static_cast<char>(shown[0] - 32);
-        results.Add(shown);
-      } else {
-        results.Add(word);
-      }
+      batch.Add(word, capitalized && IsLowerLetter(word[0]));
     };
     // A walk that leaves its loop for each word it finds keeps that loop
     // lean, which pays while few words fit; where most do, leaving and
@@ -124,11 +119,13 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
       dic.ForEachWordIf(fits, [&](std::string_view word, std::uint8_t header) {
         add(word, header & kCapitalizedBit);
       });
-      return;
+    } else {
+      std::string_view word;
+      bool abbreviation, foreign, capitalized;
+      while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized))
+        add(word, capitalized);
     }
-    std::string_view word;
-    bool abbreviation, foreign, capitalized;
-    while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) add(word, capitalized);
+    batch.Flush();
   };
   QuickMask quick;
   // A mask with no letter in it fits every word of its lengths.
