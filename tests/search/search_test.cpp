@@ -128,6 +128,36 @@ TEST_F(SearchFixture, PatternsLongerThan255Letters) {
   EXPECT_EQ(Search(std::string(301, '?')), Words{"No words found"});
 }
 
+// More words than one batch of results holds, one of them longer than a
+// batch, and capitalized ones: listed whole and in order, whether the
+// walk hands every word on or only those of a mask with letters.
+TEST(ManyResults, ComeWholeAndInOrder) {
+  std::vector<FlaggedWord> words;
+  Words plain, shown;
+  for (int i = 0; i < 20000; ++i) {
+    std::string w = "w" + std::to_string(100000 + i);
+    const bool caps = i % 7 == 0;
+    words.push_back({w, false, false, caps});
+    if (i == 10000) words.push_back({w + std::string(70000, 'x')});
+  }
+  for (const FlaggedWord& w : words) {
+    if (!w.capitalized) plain.push_back(w.word);
+    shown.push_back(w.capitalized ? "W" + w.word.substr(1) : w.word);
+  }
+  TDic dic("/nowhere/");
+  FillDictionary(dic, words);
+  for (const char* pattern : {"*", "w*"}) {
+    SCOPED_TRACE(pattern);
+    for (bool caps : {false, true}) {
+      FakePlatform platform;
+      WordSearch search(dic, platform, platform);
+      platform.input = {pattern, "", false, false, caps};
+      search.DoSearch();
+      EXPECT_EQ(platform.results, caps ? shown : plain);
+    }
+  }
+}
+
 TEST(CategoryFilter, FlagsAndOptions) {
   TDic dic("/nowhere/");
   FillDictionary(dic, std::vector<FlaggedWord>{
