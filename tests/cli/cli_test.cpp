@@ -56,6 +56,7 @@ TEST_F(CliFixture, SearchPrintsTheFitsAndExitStatusTellsTheOutcome) {
       {{"search", "--dict", dict, "c?t"}, 0, "cat\ncot\ncut\n", ""},
       {{"search", "--dict", dict, "--exclude", "A", "c?t"}, 0, "cot\ncut\n", ""},
       {{"search", "--dict", dict, "_a_o_n_"}, 0, "lagoons\nmaroons\n", ""},
+      {{"search", "--dict", dict, "l?g*"}, 0, "lagoons\n", ""},
       {{"search", "--dict", dict, "--", "-a-o-n-"}, 0, "lagoons\nmaroons\n", ""},
       {{"search", "--dict", dict, "zzz"}, 1, "", "lexoran: No words found\n"},
       {{"search", "--dict", dict, "tca?"}, 1, "",
