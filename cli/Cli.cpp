@@ -46,6 +46,7 @@ class StreamResults : public ResultList {
       Put(first_);
     Put(item);
   }
+  bool TakesLines() const override { return prefix_.empty(); }
   void AddLines(std::string_view lines, std::size_t count) override {
     // The first two one by one, so that the first is held back as Add holds
     // it; the rest in one copy.

@@ -29,6 +29,9 @@ class ResultList {
   virtual ~ResultList() = default;
   virtual void Clear() = 0;
   virtual void Add(std::string_view item) = 0;
+  /// True when AddLines costs less than Add for each line: a search then
+  /// hands its words over in batches of lines.
+  virtual bool TakesLines() const { return false; }
   /// Adds `count` items given as lines, each ended by '\n' (none holds
   /// one), as Add would one by one.
   virtual void AddLines(std::string_view lines, std::size_t count) {

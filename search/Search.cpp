@@ -106,26 +106,38 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
         if (excluded[static_cast<unsigned char>(c)]) return true;
       return false;
     };
-    ResultBatch batch(results);
-    auto add = [&](std::string_view word, bool capitalized) {
+    std::string shown;
+    auto show = [&](std::string_view word, bool capitalized) {
       if (anyExcluded && excludedIn(word)) return;
-      batch.Add(word, capitalized && IsLowerLetter(word[0]));
+      if (capitalized && IsLowerLetter(word[0])) {
+        shown.assign(word);
+        shown[0] = static_cast<char>(shown[0] - 32);
+        results.Add(shown);
+      } else {
+        results.Add(word);
+      }
     };
     // A walk that leaves its loop for each word it finds keeps that loop
     // lean, which pays while few words fit; where most do, leaving and
     // coming back costs more than the rest, and the words are handed on
-    // from within.
-    if (mostFit) {
-      dic.ForEachWordIf(fits, [&](std::string_view word, std::uint8_t header) {
-        add(word, header & kCapitalizedBit);
-      });
-    } else {
+    // from within: into batches for a list that takes lines.
+    if (!mostFit) {
       std::string_view word;
       bool abbreviation, foreign, capitalized;
       while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized))
-        add(word, capitalized);
+        show(word, capitalized);
+    } else if (results.TakesLines()) {
+      ResultBatch batch(results);
+      dic.ForEachWordIf(fits, [&](std::string_view word, std::uint8_t header) {
+        if (anyExcluded && excludedIn(word)) return;
+        batch.Add(word, (header & kCapitalizedBit) && IsLowerLetter(word[0]));
+      });
+      batch.Flush();
+    } else {
+      dic.ForEachWordIf(fits, [&](std::string_view word, std::uint8_t header) {
+        show(word, header & kCapitalizedBit);
+      });
     }
-    batch.Flush();
   };
   QuickMask quick;
   // A mask with no letter in it fits every word of its lengths.

@@ -128,9 +128,25 @@ TEST_F(SearchFixture, PatternsLongerThan255Letters) {
   EXPECT_EQ(Search(std::string(301, '?')), Words{"No words found"});
 }
 
+// A result list that takes its words as lines, in batches.
+struct LineTakingView : SearchView {
+  struct Lines : VectorResultList {
+    bool TakesLines() const override { return true; }
+    void AddLines(std::string_view lines, std::size_t count) override {
+      ++batches;
+      VectorResultList::AddLines(lines, count);
+    }
+    int batches = 0;
+  } list;
+  SearchInput input;
+  SearchInput ReadSearchInput() override { return input; }
+  ResultList& Results() override { return list; }
+};
+
 // More words than one batch of results holds, one of them longer than a
 // batch, and capitalized ones: listed whole and in order, whether the
-// walk hands every word on or only those of a mask with letters.
+// walk hands every word on or only those of a mask with letters, to a list
+// that takes them one by one or as lines.
 TEST(ManyResults, ComeWholeAndInOrder) {
   std::vector<FlaggedWord> words;
   Words plain, shown;
@@ -154,6 +170,14 @@ TEST(ManyResults, ComeWholeAndInOrder) {
       platform.input = {pattern, "", false, false, caps};
       search.DoSearch();
       EXPECT_EQ(platform.results, caps ? shown : plain);
+      LineTakingView view;
+      WordSearch toLines(dic, platform, view);
+      view.input = platform.input;
+      toLines.DoSearch();
+      EXPECT_EQ(view.list.Items, caps ? shown : plain);
+      if (pattern[0] == '*') {
+        EXPECT_GE(view.list.batches, 3);
+      }
     }
   }
 }
