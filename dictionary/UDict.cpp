@@ -47,7 +47,6 @@ void TDic::PrepareIndex(char first, char last) {
 }
 
 void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
-  PrepareIndex(first, last);
   OpenRange(cursor_, first, minLength, last, maxLength);
 }
 
@@ -60,6 +59,7 @@ void TDic::CompleteIndex() const {
 
 void TDic::OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
                      std::uint32_t maxLength) {
+  PrepareIndex(first, last);
   cursor.dic_ = this;
   first = LowerCase(first);
   last = LowerCase(last);

@@ -127,11 +127,10 @@ class TDic {
     cursor_.ForEachWordIf(accept, visit);
   }
 
-  /// Builds the index when Entries changed since it was built; of a file
-  /// mapped unscanned, scans only as far as letters first..last need.
-  void PrepareIndex(char first = 'a', char last = 'z');
-  /// StartRange for a cursor of the caller's own, once PrepareIndex has run
-  /// since Entries last changed: several ranges may be walked at once.
+  /// StartRange for a cursor of the caller's own: several ranges may be
+  /// walked at once. A change to Entries, or a range opened later that
+  /// finds lines to rewrite, leaves the other cursors to find their place
+  /// by entry number.
   void OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
                  std::uint32_t maxLength);
 
@@ -165,6 +164,9 @@ class TDic {
 
   void FindMaxWordLength() const;
   void CompleteIndex() const;
+  // Builds the index when Entries changed since it was built; of a file
+  // mapped unscanned, scans only as far as letters first..last need.
+  void PrepareIndex(char first, char last);
 
   std::string appDir_;
   Platform* platform_ = nullptr;
