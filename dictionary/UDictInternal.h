@@ -1,7 +1,8 @@
 #pragma once
 // Internal to the store: the walk behind RangeCursor::NextWordIf and
-// TDic::NextWordIf, in a header so that a search's loop inlines it and its test (most entries are decoded and
-// passed over here, and a call per entry would cost more than the decode).
+// TDic::NextWordIf, in a header so that a search's loop inlines it and its
+// test (most entries are decoded and passed over here, and a call per entry
+// would cost more than the decode).
 // Included by UDict.h; include that instead.
 
 #include <cstring>
