@@ -268,6 +268,8 @@ BENCHMARK_CAPTURE(BM_SearchMapped, _a_o_n_, SearchCase{"_a_o_n_", "", false})
 BENCHMARK_CAPTURE(BM_SearchMapped, *ing, SearchCase{"*ing", "", false})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchMapped, *, SearchCase{"*", "", false})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchMapped, *ing exclude aeo, SearchCase{"*ing", "aeo", false})
+    ->Unit(benchmark::kMicrosecond);
 
 // Neither finds a word directly, so both go on to the 26 candidates.
 BENCHMARK_CAPTURE(BM_OneMissing, aenrst?, SearchCase{"aenrst?", "", false})

@@ -71,6 +71,31 @@ inline std::uint64_t LowNibbleZeroBits64(const char* p) {
 #endif
 }
 
+/// Bit k set where byte k of the 64 at `p` could begin a line that shares
+/// fewer than `shared` bytes with the line before (its low four bits below
+/// `shared`, `shared` at most 16), or ends a line ('\r' or '\n').
+inline std::uint64_t SharesFewerBits64(const char* p, unsigned shared) {
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi8(0x0F), limit = _mm_set1_epi8(static_cast<char>(shared)),
+                cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  auto bits16 = [&](int k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i stop =
+        _mm_or_si128(_mm_cmpgt_epi8(limit, _mm_and_si128(v, low)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stop)));
+  };
+  return bits16(0) | bits16(1) << 16 | bits16(2) << 32 | bits16(3) << 48;
+#else
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 64; ++k) {
+    const auto b = static_cast<unsigned char>(p[k]);
+    bits |= std::uint64_t{(b & 0x0Fu) < shared || b == '\r' || b == '\n'} << k;
+  }
+  return bits;
+#endif
+}
+
 /// Bits set in `bits`, without relying on a popcount instruction.
 inline unsigned BitCount(std::uint64_t bits) {
   bits -= (bits >> 1) & 0x5555555555555555ull;

@@ -114,8 +114,12 @@ class TDic {
 
   /// NextWord, passing over the words of the range for which
   /// `accept(word, header)` is false, exactly as a caller skipping them
-  /// would: every entry is still decoded in order. `header` is the entry's
-  /// first byte, with its flags.
+  /// would. `header` is the entry's first byte, with its flags. An `accept`
+  /// with a member `FailingPrefix(word)` tells, for a word it turned away,
+  /// a length k (1..15) such that every word beginning with the same k
+  /// bytes would be turned away too, or 0; the walk then passes over the
+  /// entries that share those bytes without decoding them. So does a walk
+  /// past a word longer than maxLength.
   template <class Accept>
   bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
                   bool& capitalized) {

@@ -173,8 +173,9 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
         return false;
       }
     }
-    if (length - low <= span && accept(std::string_view(buffer, length), header) &&
-        found(std::string_view(buffer, length), header)) {
+    const bool inBounds = length - low <= span;
+    if (inBounds && accept(std::string_view(buffer, length), header)) {
+      if (!found(std::string_view(buffer, length), header)) continue;
       cursor_ = i;
       pos_ = start;
       if constexpr (kFromLineEnds) {
@@ -185,6 +186,55 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
       }
       word_ = {buffer, length};
       return true;
+    }
+    // The entries after a word turned away for its first k bytes share
+    // them while their own prefix is k or more, and so fail as well: only
+    // their line ends are looked at. The buffer's first k bytes stay right
+    // for the entry the skip stops at, which shares fewer.
+    std::size_t k = 0;
+    if constexpr (requires { accept.FailingPrefix(std::string_view(buffer, length)); })
+      k = accept.FailingPrefix(std::string_view(buffer, length));
+    // A word too long, with every word that shares one byte more than the
+    // longest length; no entry shares more than kPrefixMask bytes.
+    if (length > low && !inBounds && low + span < kPrefixMask && (k == 0 || k > low + span))
+      k = low + span + 1;
+    if (k == 0) continue;
+    if constexpr (kFromLineEnds) {
+      const auto h = static_cast<std::uint8_t>(bytes[start]);
+      // An empty line ends a skip: the word after it shares nothing.
+      if ((h & kPrefixMask) < k || h == '\r' || h == '\n') continue;
+      // The lines to pass over begin after line ends; 64 bytes at a time,
+      // the first that may not is looked for.
+      std::uint64_t carry = 0;  // a line begins at the block's first byte
+      for (;;) {
+        const std::uint64_t starts = ends << 1 | carry;
+        const std::uint64_t stops = starts & detail::SharesFewerBits64(bytes + block, k);
+        const std::uint64_t before = stops ? (stops & -stops) - 1 : ~std::uint64_t{0};
+        const std::uint64_t passed = ends & before;
+        i += detail::BitCount(passed);
+        if (i + 1 >= end) break;
+        if (stops) {
+          start = block + static_cast<std::size_t>(__builtin_ctzll(stops));
+          ends &= ~before;
+          break;
+        }
+        carry = ends >> 63;
+        block += 64;
+        if (block >= entries.Size()) [[unlikely]] {
+          word_ = {buffer, length};
+          cursor_ = end;
+          return false;
+        }
+        ends = LineEndsAt(bytes, block, entries.Size());
+      }
+    } else {
+      while (i + 1 < end) {
+        std::size_t s = sizes[i + 1];
+        if (s == 0 || (static_cast<std::uint8_t>(bytes[start]) & kPrefixMask) < k) break;
+        if (s == EntryList::kLongEntry) s = detail::LongEntrySize(entries, start);
+        start += s + lineEnd;
+        ++i;
+      }
     }
   }
   word_ = {buffer, length};

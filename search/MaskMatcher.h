@@ -56,6 +56,15 @@ class MaskMatcher {
   /// The mask as a QuickMask, when it is one.
   bool Quick(QuickMask& quick) const;
 
+  /// One known byte: a word byte b fits when (b & care) == want.
+  struct Check {
+    std::int32_t at;  // from the segment's anchor
+    std::uint8_t care, want;
+  };
+  /// The known bytes before the first '*' (of the whole mask without one),
+  /// from the word's start, in order.
+  const std::vector<Check>& Head() const { return head_; }
+
   bool Matches(std::string_view word) const {
     if (!star_) return word.size() == fixed_ && Fits(head_, word.data());
     if (word.size() < fixed_) return false;
@@ -66,14 +75,9 @@ class MaskMatcher {
   }
 
  private:
-  // One known byte: a word byte b fits when (b & care) == want. Bytes are
-  // compared one at a time on purpose: a wider load of a word just decoded
-  // would straddle the decoder's stores and stall until they retire.
-  struct Check {
-    std::int32_t at;  // from the segment's anchor
-    std::uint8_t care, want;
-  };
-  // Without an early exit: which byte fails is unpredictable, and one
+  // Bytes are compared one at a time on purpose: a wider load of a word
+  // just decoded would straddle the decoder's stores and stall until they
+  // retire. Without an early exit: which byte fails is unpredictable, and one
   // mispredicted branch costs more than the few comparisons it would save.
   static bool Fits(const std::vector<Check>& checks, const char* anchor) {
     bool fits = true;

@@ -1,8 +1,10 @@
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "Letters.h"
 #include "MaskMatcher.h"
+#include "PrefixFailure.h"
 #include "ResultBatch.h"
 #include "Search.h"
 
@@ -55,6 +57,32 @@ void WordSearch::DoSearch() {
   if (results.Count() == 0) results.Add(kNoWordsFound);
 }
 
+namespace {
+
+// A word of the search: the mask, and flags the search allows (flagged and
+// plain words interleave at random, so no branch on the flags). With
+// kPrefixes, it also tells the walk how early a word it turned away failed.
+template <class Matches, bool kPrefixes>
+struct SearchTest {
+  static constexpr std::uint8_t kFlagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
+  Matches matches;
+  std::uint8_t allowed;
+  const PrefixFailure* failing;
+
+  bool operator()(std::string_view word, std::uint8_t header) const {
+    const std::uint8_t flags = header & kFlagBits;
+    const bool shown = (flags == 0) | ((flags & allowed) != 0);
+    return shown & matches(word);
+  }
+  std::size_t FailingPrefix(std::string_view word) const
+    requires kPrefixes
+  {
+    return (*failing)(word);
+  }
+};
+
+}  // namespace
+
 void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
                                    ResultList& results) {
   std::string pattern = patternIn;
@@ -86,21 +114,16 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
     excluded[static_cast<std::size_t>(c)] =
         ExcludeSet.test(static_cast<unsigned char>(LowerCase(static_cast<char>(c))));
   const MaskMatcher mask(pattern);
-  const std::uint8_t flagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
   const std::uint8_t allowed = (UseAbbrevs ? kAbbreviationBit : 0) |
                                (UseForeign ? kForeignBit : 0) | (UseCaps ? kCapitalizedBit : 0);
 
   // The mask and the flags are tested inside the store's walk, so only
-  // fitting words leave it. Flagged and plain words interleave at random: no
-  // branch on the flags.
-  auto search = [&](const auto& matches, bool mostFit) {
-    auto fits = [allowed, matches](std::string_view word, std::uint8_t header) -> bool {
-      const std::uint8_t flags = header & flagBits;
-      const bool shown = (flags == 0) | ((flags & allowed) != 0);
-      return shown & matches(word);
-    };
+  // fitting words leave it.
+  auto walk = [&](const auto& fits, bool mostFit) {
     // Excluded letters are looked for only in the words the mask keeps, out
     // of the walk's loop: most words are turned away by a few comparisons.
+    // Those turned away are looked at again only to pass over the words that
+    // begin as they do.
     auto excludedIn = [&excluded](std::string_view word) {
       for (char c : word)
         if (excluded[static_cast<unsigned char>(c)]) return true;
@@ -138,6 +161,14 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
         show(word, header & kCapitalizedBit);
       });
     }
+  };
+  const PrefixFailure failing(mask, anyExcluded ? &excluded : nullptr);
+  auto search = [&](const auto& matches, bool mostFit) {
+    using Matches = std::decay_t<decltype(matches)>;
+    if (failing.Any())
+      walk(SearchTest<Matches, true>{matches, allowed, &failing}, mostFit);
+    else
+      walk(SearchTest<Matches, false>{matches, allowed, nullptr}, mostFit);
   };
   QuickMask quick;
   // A mask with no letter in it fits every word of its lengths.

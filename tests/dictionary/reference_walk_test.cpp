@@ -52,6 +52,51 @@ std::vector<std::string> Visit(TDic& dic, char first, std::uint32_t minLength, c
   return out;
 }
 
+// Takes the words with `want` at `at` and no `banned` byte, and tells the
+// walk how early a word it turns away fails: the walk then passes over the
+// words that begin as that one does.
+struct PrefixRule {
+  std::size_t at;
+  char want, banned;
+  bool Fits(std::string_view word) const {
+    return word.size() > at && word[at] == want && word.find(banned) == std::string_view::npos;
+  }
+  bool operator()(std::string_view word, std::uint8_t) const { return Fits(word); }
+  std::size_t FailingPrefix(std::string_view word) const {
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < word.size() && j < 15 && !k; ++j)
+      if (word[j] == banned) k = j + 1;
+    if (at < word.size() && at < 15 && word[at] != want && (!k || at + 1 < k)) k = at + 1;
+    return k;
+  }
+};
+
+// What a range yields of the words a rule takes, walked or visited.
+std::vector<std::string> RuleWalk(TDic& dic, const PrefixRule& rule, bool visit, char first,
+                                  std::uint32_t minLength, char last, std::uint32_t maxLength) {
+  std::vector<std::string> out;
+  dic.StartRange(first, minLength, last, maxLength);
+  auto add = [&](std::string_view word, int flags) {
+    out.push_back(std::string(word) + "/" + char('0' + flags));
+  };
+  if (visit) {
+    dic.ForEachWordIf(rule, [&](std::string_view word, std::uint8_t header) {
+      add(word, ((header & kAbbreviationBit) != 0) + 2 * ((header & kForeignBit) != 0) +
+                    4 * ((header & kCapitalizedBit) != 0));
+    });
+  } else {
+    std::string_view word;
+    bool a, f, c;
+    while (dic.NextWordIf(rule, word, a, f, c)) add(word, a + 2 * f + 4 * c);
+  }
+  return out;
+}
+
+std::vector<std::string> Taken(const PrefixRule& rule, std::vector<std::string> all) {
+  std::erase_if(all, [&](const std::string& w) { return !rule.Fits(w.substr(0, w.rfind('/'))); });
+  return all;
+}
+
 // The ranges compared: every single letter, all letters, and random spans
 // and length bounds, with some letters outside the slots, walked and
 // visited; first as loaded (a mapped list is not measured yet), then once
@@ -75,6 +120,18 @@ void ExpectSameWalks(TDic& dic, ReferenceStore& reference, std::mt19937& rng) {
       const auto expected = Walk(reference, first, lo, last, hi);
       ASSERT_EQ(q % 2 ? Visit(dic, first, lo, last, hi) : Walk(dic, first, lo, last, hi), expected)
           << first << last << lo << "-" << hi;
+    }
+    // Walks that pass over the words a rule turns away by their start.
+    for (int q = 0; q < 24; ++q) {
+      const PrefixRule rule{rng() % 6, static_cast<char>('a' + rng() % 4),
+                            static_cast<char>('a' + rng() % 8)};
+      const bool whole = q % 3 == 0;
+      const char first = whole ? 'a' : static_cast<char>('a' + rng() % 4);
+      const char last = whole ? 'z' : static_cast<char>(first + rng() % 3);
+      const std::uint32_t lo = rng() % 4, hi = q % 2 ? 2 + rng() % 14 : UINT32_MAX;
+      const auto expected = Taken(rule, Walk(reference, first, lo, last, hi));
+      ASSERT_EQ(RuleWalk(dic, rule, q % 4 == 1, first, lo, last, hi), expected)
+          << first << last << lo << "-" << hi << " " << rule.at << rule.want << rule.banned;
     }
     // A walk has built the index by now, however the entries came.
     ASSERT_EQ(dic.LetterStart(), reference.LetterStart());

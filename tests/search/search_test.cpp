@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "FakePlatform.h"
 #include "Search.h"
 #include "TestFiles.h"
@@ -126,6 +129,44 @@ TEST_F(SearchFixture, PatternsLongerThan255Letters) {
   EXPECT_EQ(Search(std::string(299, 'q') + "?"), Words{longWord});
   EXPECT_EQ(Search(std::string(256, '?') + "*"), Words{longWord});
   EXPECT_EQ(Search(std::string(301, '?')), Words{"No words found"});
+}
+
+// Masks with known letters near the start, and exclusions, on generated
+// lists with long shared starts: the walk passes over the words that begin
+// as a word turned away for its start, and must find what a check of every
+// word finds.
+TEST(GeneratedLists, FindWhatACheckOfEveryWordFinds) {
+  std::mt19937 rng(1224);
+  for (int round = 0; round < 30; ++round) {
+    const Words words = testing::GeneratedWords(rng, 600);
+    TDic dic("/nowhere/");
+    FillDictionary(dic, words);
+    FakePlatform platform;
+    WordSearch search(dic, platform, platform);
+    for (int q = 0; q < 30; ++q) {
+      // A word's letters, some kept, the rest wildcards, maybe a star.
+      std::string pattern = words[rng() % words.size()];
+      for (char& c : pattern)
+        if (rng() % 3 == 0) c = '?';
+      if (q % 3 == 1) pattern.insert(pattern.begin() + rng() % (pattern.size() + 1), '*');
+      if (q % 5 == 2) pattern = "*" + pattern.substr(pattern.size() / 2);
+      std::string exclude;
+      for (int e = rng() % 4; e > 0; --e) exclude += static_cast<char>('a' + rng() % 8);
+      // A star's wildcards after it set no length; the search's bounds do.
+      const auto known = static_cast<std::size_t>(std::count_if(
+          pattern.begin(), pattern.end(), [](char c) { return c != '*'; }));
+      const bool star = pattern.find('*') != std::string::npos;
+      Words expected;
+      for (const std::string& w : words)
+        if ((star ? w.size() >= known : w.size() == known) && MatchesMask(w, pattern) &&
+            w.find_first_of(exclude) == std::string::npos)
+          expected.push_back(w);
+      if (expected.empty()) expected = {"No words found"};
+      platform.input = {pattern, exclude, false, false, false};
+      search.DoSearch();
+      ASSERT_EQ(platform.results, expected) << pattern << " excluding " << exclude;
+    }
+  }
 }
 
 // A result list that takes its words as lines, in batches.
