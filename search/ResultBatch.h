@@ -17,23 +17,14 @@ class ResultBatch {
  public:
   explicit ResultBatch(ResultList& list) : list_(list) {}
 
-  /// Adds `word`, its first letter raised when `raiseFirst`.
-  void Add(std::string_view word, bool raiseFirst) {
+  /// Adds `word`, its first letter raised when `raiseFirst`. Inlined into
+  /// the walk's loop, where it runs for every word of the list.
+  [[gnu::always_inline]] void Add(std::string_view word, bool raiseFirst) {
     if (kBytes - used_ < word.size() + 1) [[unlikely]] {
-      Flush();
-      if (word.size() + 1 > kBytes) {
-        std::string alone(word);
-        if (raiseFirst) alone[0] = static_cast<char>(alone[0] - 32);
-        list_.Add(alone);
-        return;
-      }
+      AddPastRoom(word, raiseFirst);
+      return;
     }
-    char* to = bytes_.get() + used_;
-    CopyShort(to, word.data(), word.size());
-    if (raiseFirst) to[0] = static_cast<char>(to[0] - 32);
-    used_ += word.size();
-    bytes_[used_++] = '\n';
-    ++count_;
+    Append(word, raiseFirst);
   }
   /// Puts the words gathered so far in the list.
   void Flush() {
@@ -45,6 +36,25 @@ class ResultBatch {
   }
 
  private:
+  [[gnu::noinline]] void AddPastRoom(std::string_view word, bool raiseFirst) {
+    Flush();
+    if (word.size() + 1 > kBytes) {
+      std::string alone(word);
+      if (raiseFirst) alone[0] = static_cast<char>(alone[0] - 32);
+      list_.Add(alone);
+      return;
+    }
+    Append(word, raiseFirst);
+  }
+  [[gnu::always_inline]] void Append(std::string_view word, bool raiseFirst) {
+    char* to = bytes_.get() + used_;
+    CopyShort(to, word.data(), word.size());
+    if (raiseFirst) to[0] = static_cast<char>(to[0] - 32);
+    used_ += word.size();
+    bytes_[used_++] = '\n';
+    ++count_;
+  }
+
   static constexpr std::size_t kBytes = std::size_t{1} << 16;
   ResultList& list_;
   std::unique_ptr<char[]> bytes_ = std::make_unique<char[]>(kBytes);
