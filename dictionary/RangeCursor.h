@@ -27,11 +27,21 @@ class RangeCursor {
   /// range is exhausted after it. A word stays valid only during its visit.
   template <class Accept, class Visit>
   void ForEachWordIf(Accept&& accept, Visit&& visit);
+  /// ForEachWordIf for words that go on as lines: each is decoded straight
+  /// into `lines.Room(length)`, which gives room for `length` bytes and 32
+  /// more, and is handed on with `lines.Take(word, header)` when `accept`
+  /// takes it; there it lies in that room, and is written over by the next
+  /// word otherwise. Spares a copy of every word.
+  template <class Accept, class Lines>
+  void WriteWordsIf(Accept&& accept, Lines& lines);
 
  private:
   friend class TDic;
-  template <bool kFromLineEnds, class Accept, class Found>
-  bool Walk(Accept& accept, Found& found);
+  class BufferPlace;
+  template <class Lines>
+  class LinesPlace;
+  template <bool kFromLineEnds, class Accept, class Found, class Place>
+  bool Walk(Accept& accept, Found& found, Place& place);
   void GrowDecodeBuffer(std::size_t needed);
   static std::uint64_t LineEndsAt(const char* bytes, std::size_t block, std::size_t size);
   std::size_t WalkStart();

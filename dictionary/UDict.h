@@ -130,6 +130,11 @@ class TDic {
   void ForEachWordIf(Accept&& accept, Visit&& visit) {
     cursor_.ForEachWordIf(accept, visit);
   }
+  /// The rest of the open range through RangeCursor::WriteWordsIf.
+  template <class Accept, class Lines>
+  void WriteWordsIf(Accept&& accept, Lines& lines) {
+    cursor_.WriteWordsIf(accept, lines);
+  }
 
   /// StartRange for a cursor of the caller's own: several ranges may be
   /// walked at once. A change to Entries, or a range opened later that

@@ -10,6 +10,7 @@
 #include "EntryListInternal.h"
 #include "LineScan.h"
 #include "UDict.h"
+#include "WordHead.h"
 
 namespace lexoran {
 
@@ -46,8 +47,9 @@ bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbr
   };
   // Lines mapped and not measured are walked from their line ends, found
   // on the way: a second pass to measure them first would read them twice.
-  if (dic_ && dic_->Entries.Unmeasured()) return Walk<true>(accept, take);
-  return Walk<false>(accept, take);
+  BufferPlace place(*this);
+  if (dic_ && dic_->Entries.Unmeasured()) return Walk<true>(accept, take, place);
+  return Walk<false>(accept, take, place);
 }
 
 template <class Accept, class Visit>
@@ -56,13 +58,109 @@ void RangeCursor::ForEachWordIf(Accept&& accept, Visit&& visit) {
     visit(word, header);
     return false;
   };
+  BufferPlace place(*this);
   try {
     if (dic_ && dic_->Entries.Unmeasured())
-      Walk<true>(accept, each);
+      Walk<true>(accept, each, place);
     else
-      Walk<false>(accept, each);
+      Walk<false>(accept, each, place);
   } catch (...) {
     // The decode buffer no longer holds the word before the cursor.
+    cursor_ = end_;
+    word_ = {};
+    throw;
+  }
+}
+
+// Where a walk decodes its words: the cursor's own buffer, which keeps the
+// word decoded last for the next step.
+class RangeCursor::BufferPlace {
+ public:
+  explicit BufferPlace(RangeCursor& cursor) : cursor_(cursor), buffer_(cursor.decode_.data()) {}
+  void Begin(std::string_view) {}
+  // A fixed 16-byte copy: the entry list is padded, and the buffer holds at
+  // least 15 + 16 + 16 bytes, so it never reads or writes outside.
+  const char* Decode(const char* e, std::size_t, std::size_t p, std::size_t) {
+    std::memcpy(buffer_ + p, e + 1, 16);
+    return buffer_;
+  }
+  const char* DecodeLong(const char* e, std::size_t, std::size_t p, std::size_t n,
+                         std::size_t length) {
+    if (p + n + 16 > cursor_.decode_.size()) {
+      cursor_.word_ = {buffer_, length};
+      cursor_.GrowDecodeBuffer(p + n + 16);
+      buffer_ = cursor_.decode_.data();
+    }
+    std::memcpy(buffer_ + p, e + 1, n);
+    return buffer_;
+  }
+  std::string_view Last(std::size_t length) const { return {buffer_, length}; }
+
+ private:
+  RangeCursor& cursor_;
+  char* buffer_;
+};
+
+// Where a walk decodes its words when they go straight into lines: in
+// place, in the room `lines` gives for each, with the first 16 bytes carried
+// from word to word in a register. A word turned away is written over by the
+// next.
+template <class Lines>
+class RangeCursor::LinesPlace {
+ public:
+  LinesPlace(RangeCursor& cursor, Lines& lines) : cursor_(cursor), lines_(lines) {}
+  // The word decoded last, whatever its length, is in the buffer.
+  void Begin(std::string_view) { head_.Load(cursor_.decode_.data()); }
+  const char* Decode(const char* e, std::size_t at, std::size_t p, std::size_t n) {
+    char* to = lines_.Room(p + n);
+    head_.Take(p, Shifted(e, at, p));
+    head_.Store(to);
+    // A word of more than 16 bytes takes the rest from its suffix.
+    if (p + n > 16) [[unlikely]]
+      std::memcpy(to + 16, e + 17 - p, 16);
+    return to;
+  }
+  const char* DecodeLong(const char* e, std::size_t at, std::size_t p, std::size_t n,
+                         std::size_t) {
+    char* to = lines_.Room(p + n);
+    head_.Take(p, Shifted(e, at, p));
+    head_.Store(to);
+    std::memcpy(to + 16, e + 17 - p, p + n - 16);
+    return to;
+  }
+  // The range is done with by then.
+  std::string_view Last(std::size_t) const { return {}; }
+
+ private:
+  // The suffix of the entry at `e` (`at` in the lines), less `p` bytes:
+  // read from the lines, or from a copy for one of the first entries, where
+  // that would read before them.
+  const char* Shifted(const char* e, std::size_t at, std::size_t p) {
+    if (at + 1 >= p) [[likely]]
+      return e + 1 - p;
+    std::memcpy(near_ + p, e + 1, 16);
+    return near_;
+  }
+
+  RangeCursor& cursor_;
+  Lines& lines_;
+  detail::WordHead head_;
+  char near_[32] = {};
+};
+
+template <class Accept, class Lines>
+void RangeCursor::WriteWordsIf(Accept&& accept, Lines& lines) {
+  auto take = [&lines](std::string_view word, std::uint8_t header) {
+    lines.Take(word, header);
+    return false;
+  };
+  LinesPlace<Lines> place(*this, lines);
+  try {
+    if (dic_ && dic_->Entries.Unmeasured())
+      Walk<true>(accept, take, place);
+    else
+      Walk<false>(accept, take, place);
+  } catch (...) {
     cursor_ = end_;
     word_ = {};
     throw;
@@ -72,8 +170,8 @@ void RangeCursor::ForEachWordIf(Accept&& accept, Visit&& visit) {
 // Decodes the range's entries from where the walk stands, and hands each
 // word of the length bounds that `accept` takes to `found`, which returns
 // true to stop the walk after it.
-template <bool kFromLineEnds, class Accept, class Found>
-bool RangeCursor::Walk(Accept& accept, Found& found) {
+template <bool kFromLineEnds, class Accept, class Found, class Place>
+bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
   if (last_ < 'a' || last_ > 'z') return false;
   const EntryList& entries = dic_->Entries;
   // Entries emptied since the range was opened (a failed load) bound the
@@ -88,8 +186,8 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
   const char* bytes = entries.Data();
   const std::uint8_t* sizes = entries.MeasuredSizes();
   const std::size_t lineEnd = entries.LineEndSize();
-  char* buffer = decode_.data();
   std::size_t length = word_.size();
+  place.Begin(word_);
   const std::size_t low = lengthLow_;
   const std::size_t span = lengthSpan_;
   std::size_t start = WalkStart();
@@ -115,7 +213,7 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
       while (ends == 0) {
         block += 64;
         if (block >= entries.Size()) [[unlikely]] {
-          word_ = {buffer, length};
+          word_ = place.Last(length);
           cursor_ = end;
           return false;
         }
@@ -129,7 +227,9 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
       size = sizes[i];
       next = start + size + lineEnd;
     }
+    const std::size_t at = start;
     std::size_t p;
+    const char* word;
     // One test sets apart every entry that is not 1 to 17 bytes: the empty
     // entry, long suffixes and entries whose size must be searched for.
     if (size - 1 > 16) [[unlikely]] {
@@ -146,20 +246,12 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
       }
       p = static_cast<std::uint8_t>(e[0]) & kPrefixMask;
       if (p > length) p = length;
-      const std::size_t n = size - 1;
-      if (p + n + 16 > decode_.size()) {
-        word_ = {buffer, length};
-        GrowDecodeBuffer(p + n + 16);
-        buffer = decode_.data();
-      }
-      std::memcpy(buffer + p, e + 1, n);
+      word = place.DecodeLong(e, at, p, size - 1, length);
     } else {
       start = next;
       p = static_cast<std::uint8_t>(e[0]) & kPrefixMask;
       if (p > length) p = length;
-      // A fixed 16-byte copy: the entry list is padded, and the buffer holds
-      // at least 15 + 16 + 16 bytes, so it never reads or writes outside.
-      std::memcpy(buffer + p, e + 1, 16);
+      word = place.Decode(e, at, p, size - 1);
     }
     const auto header = static_cast<std::uint8_t>(e[0]);
     const std::size_t n = size - 1;
@@ -167,15 +259,15 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
     if (p == 0) [[unlikely]] {
       // Only a word sharing nothing can start a later letter.
       if (length == 0) continue;
-      if (static_cast<unsigned char>(buffer[0]) > static_cast<unsigned char>(last_)) {
-        word_ = {buffer, length};
+      if (static_cast<unsigned char>(word[0]) > static_cast<unsigned char>(last_)) {
+        word_ = place.Last(length);
         cursor_ = end;
         return false;
       }
     }
     const bool inBounds = length - low <= span;
-    if (inBounds && accept(std::string_view(buffer, length), header)) {
-      if (!found(std::string_view(buffer, length), header)) continue;
+    if (inBounds && accept(std::string_view(word, length), header)) {
+      if (!found(std::string_view(word, length), header)) continue;
       cursor_ = i;
       pos_ = start;
       if constexpr (kFromLineEnds) {
@@ -184,16 +276,16 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
         block_ = block;
         ends_ = ends;
       }
-      word_ = {buffer, length};
+      word_ = place.Last(length);
       return true;
     }
     // The entries after a word turned away for its first k bytes share
     // them while their own prefix is k or more, and so fail as well: only
-    // their line ends are looked at. The buffer's first k bytes stay right
-    // for the entry the skip stops at, which shares fewer.
+    // their line ends are looked at. The word's first k bytes stay right for
+    // the entry the skip stops at, which shares fewer.
     std::size_t k = 0;
-    if constexpr (requires { accept.FailingPrefix(std::string_view(buffer, length)); })
-      k = accept.FailingPrefix(std::string_view(buffer, length));
+    if constexpr (requires { accept.FailingPrefix(std::string_view(word, length)); })
+      k = accept.FailingPrefix(std::string_view(word, length));
     // A word too long, with every word that shares one byte more than the
     // longest length; no entry shares more than kPrefixMask bytes.
     if (length > low && !inBounds && low + span < kPrefixMask && (k == 0 || k > low + span))
@@ -221,7 +313,7 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
         carry = ends >> 63;
         block += 64;
         if (block >= entries.Size()) [[unlikely]] {
-          word_ = {buffer, length};
+          word_ = place.Last(length);
           cursor_ = end;
           return false;
         }
@@ -237,7 +329,7 @@ bool RangeCursor::Walk(Accept& accept, Found& found) {
       }
     }
   }
-  word_ = {buffer, length};
+  word_ = place.Last(length);
   cursor_ = end;
   return false;
 }

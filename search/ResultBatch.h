@@ -4,8 +4,8 @@
 // every word of a list fitting is most of the cost of listing them.
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "SearchView.h"
@@ -20,11 +20,26 @@ class ResultBatch {
   /// Adds `word`, its first letter raised when `raiseFirst`. Inlined into
   /// the walk's loop, where it runs for every word of the list.
   [[gnu::always_inline]] void Add(std::string_view word, bool raiseFirst) {
-    if (kBytes - used_ < word.size() + 1) [[unlikely]] {
-      AddPastRoom(word, raiseFirst);
-      return;
-    }
-    Append(word, raiseFirst);
+    char* to = Room(word.size());
+    CopyShort(to, word.data(), word.size());
+    Keep(word.size(), raiseFirst);
+  }
+  /// Where a word of `length` bytes may be written in place, with kSlack
+  /// bytes more that may be written over.
+  [[gnu::always_inline]] char* Room(std::size_t length) {
+    if (cap_ - used_ < length + 1 + kSlack) [[unlikely]]
+      MakeRoom(length);
+    return bytes_.get() + used_;
+  }
+  /// Keeps the word of `length` bytes written at Room() as a line, its first
+  /// letter raised when `raiseFirst`.
+  [[gnu::always_inline]] void Keep(std::size_t length, bool raiseFirst) {
+    char* to = bytes_.get() + used_;
+    if (raiseFirst) to[0] = static_cast<char>(to[0] - 32);
+    used_ += length;
+    to[length] = '\n';
+    ++used_;
+    ++count_;
   }
   /// Puts the words gathered so far in the list.
   void Flush() {
@@ -35,29 +50,23 @@ class ResultBatch {
     list_.AddLines(lines, count);
   }
 
+  static constexpr std::size_t kSlack = 32;
+
  private:
-  [[gnu::noinline]] void AddPastRoom(std::string_view word, bool raiseFirst) {
+  static constexpr std::size_t kBytes = std::size_t{1} << 16;
+  // A batch goes to the list when full; a word longer than a batch gets a
+  // batch of its own.
+  [[gnu::noinline]] void MakeRoom(std::size_t length) {
     Flush();
-    if (word.size() + 1 > kBytes) {
-      std::string alone(word);
-      if (raiseFirst) alone[0] = static_cast<char>(alone[0] - 32);
-      list_.Add(alone);
-      return;
+    if (cap_ < length + 1 + kSlack) {
+      bytes_ = std::make_unique<char[]>(length + 1 + kSlack);
+      cap_ = length + 1 + kSlack;
     }
-    Append(word, raiseFirst);
-  }
-  [[gnu::always_inline]] void Append(std::string_view word, bool raiseFirst) {
-    char* to = bytes_.get() + used_;
-    CopyShort(to, word.data(), word.size());
-    if (raiseFirst) to[0] = static_cast<char>(to[0] - 32);
-    used_ += word.size();
-    bytes_[used_++] = '\n';
-    ++count_;
   }
 
-  static constexpr std::size_t kBytes = std::size_t{1} << 16;
   ResultList& list_;
   std::unique_ptr<char[]> bytes_ = std::make_unique<char[]>(kBytes);
+  std::size_t cap_ = kBytes;
   std::size_t used_ = 0;
   std::size_t count_ = 0;
 };

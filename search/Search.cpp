@@ -81,6 +81,36 @@ struct SearchTest {
   }
 };
 
+// A search's test with the excluded letters looked for as well.
+template <class Test>
+struct WithoutExcluded {
+  const Test& test;
+  const std::array<bool, 256>& excluded;
+  bool any;
+
+  bool operator()(std::string_view word, std::uint8_t header) const {
+    if (!test(word, header)) return false;
+    if (!any) return true;
+    for (char c : word)
+      if (excluded[static_cast<unsigned char>(c)]) return false;
+    return true;
+  }
+  std::size_t FailingPrefix(std::string_view word) const
+    requires requires(const Test& t) { t.FailingPrefix(word); }
+  {
+    return test.FailingPrefix(word);
+  }
+};
+
+// A result batch as the lines a walk decodes its words into.
+struct BatchLines {
+  ResultBatch& batch;
+  char* Room(std::size_t length) { return batch.Room(length); }
+  void Take(std::string_view word, std::uint8_t header) {
+    batch.Keep(word.size(), (header & kCapitalizedBit) && IsLowerLetter(word[0]));
+  }
+};
+
 }  // namespace
 
 void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
@@ -150,11 +180,12 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
       while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized))
         show(word, capitalized);
     } else if (results.TakesLines()) {
+      // Decoded straight into the batch, and excluded letters looked for in
+      // the walk: nearly every word is kept.
       ResultBatch batch(results);
-      dic.ForEachWordIf(fits, [&](std::string_view word, std::uint8_t header) {
-        if (anyExcluded && excludedIn(word)) return;
-        batch.Add(word, (header & kCapitalizedBit) && IsLowerLetter(word[0]));
-      });
+      BatchLines lines{batch};
+      dic.WriteWordsIf(WithoutExcluded<std::decay_t<decltype(fits)>>{fits, excluded, anyExcluded},
+                       lines);
       batch.Flush();
     } else {
       dic.ForEachWordIf(fits, [&](std::string_view word, std::uint8_t header) {

@@ -97,6 +97,34 @@ std::vector<std::string> Taken(const PrefixRule& rule, std::vector<std::string> 
   return all;
 }
 
+// Lines for WriteWordsIf: fresh room for every word, so that a word the walk
+// did not write whole shows.
+struct CollectedLines {
+  std::vector<char> room;
+  std::vector<std::string> out;
+  char* Room(std::size_t length) {
+    room.assign(length + 32, '#');
+    return room.data();
+  }
+  void Take(std::string_view word, std::uint8_t header) {
+    EXPECT_EQ(word.data(), room.data());
+    const int flags = ((header & kAbbreviationBit) != 0) + 2 * ((header & kForeignBit) != 0) +
+                      4 * ((header & kCapitalizedBit) != 0);
+    out.push_back(std::string(word) + "/" + char('0' + flags));
+  }
+};
+
+// What a range yields when its words are decoded straight into lines.
+template <class Accept>
+std::vector<std::string> Written(TDic& dic, const Accept& accept, char first,
+                                 std::uint32_t minLength, char last, std::uint32_t maxLength) {
+  CollectedLines lines;
+  dic.StartRange(first, minLength, last, maxLength);
+  dic.WriteWordsIf(accept, lines);
+  return lines.out;
+}
+const auto kAll = [](std::string_view, std::uint8_t) { return true; };
+
 // The ranges compared: every single letter, all letters, and random spans
 // and length bounds, with some letters outside the slots, walked and
 // visited; first as loaded (a mapped list is not measured yet), then once
@@ -112,14 +140,17 @@ void ExpectSameWalks(TDic& dic, ReferenceStore& reference, std::mt19937& rng) {
     const auto all = Walk(reference, 'a', 0, 'z', UINT32_MAX);
     ASSERT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), all);
     ASSERT_EQ(Visit(dic, 'a', 0, 'z', UINT32_MAX), all);
+    ASSERT_EQ(Written(dic, kAll, 'a', 0, 'z', UINT32_MAX), all);
     for (int q = 0; q < 40; ++q) {
       char first = static_cast<char>('a' + rng() % 26), last = static_cast<char>('a' + rng() % 26);
       if (q % 8 == 0) first = odd[rng() % 5];
       if (q % 8 == 4) last = odd[rng() % 5];
       const std::uint32_t lo = rng() % 12, hi = q % 3 ? rng() % 30 : 300;
       const auto expected = Walk(reference, first, lo, last, hi);
-      ASSERT_EQ(q % 2 ? Visit(dic, first, lo, last, hi) : Walk(dic, first, lo, last, hi), expected)
-          << first << last << lo << "-" << hi;
+      const auto got = q % 3 == 0   ? Walk(dic, first, lo, last, hi)
+                       : q % 3 == 1 ? Visit(dic, first, lo, last, hi)
+                                    : Written(dic, kAll, first, lo, last, hi);
+      ASSERT_EQ(got, expected) << first << last << lo << "-" << hi;
     }
     // Walks that pass over the words a rule turns away by their start.
     for (int q = 0; q < 24; ++q) {
@@ -130,7 +161,9 @@ void ExpectSameWalks(TDic& dic, ReferenceStore& reference, std::mt19937& rng) {
       const char last = whole ? 'z' : static_cast<char>(first + rng() % 3);
       const std::uint32_t lo = rng() % 4, hi = q % 2 ? 2 + rng() % 14 : UINT32_MAX;
       const auto expected = Taken(rule, Walk(reference, first, lo, last, hi));
-      ASSERT_EQ(RuleWalk(dic, rule, q % 4 == 1, first, lo, last, hi), expected)
+      ASSERT_EQ(q % 4 == 3 ? Written(dic, rule, first, lo, last, hi)
+                           : RuleWalk(dic, rule, q % 4 == 1, first, lo, last, hi),
+                expected)
           << first << last << lo << "-" << hi << " " << rule.at << rule.want << rule.banned;
     }
     // A walk has built the index by now, however the entries came.
