@@ -35,43 +35,6 @@ inline std::size_t RangeCursor::WalkStart() {
   return pos_;
 }
 
-template <class Accept>
-bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation,
-                             bool& foreign, bool& capitalized) {
-  auto take = [&](std::string_view found, std::uint8_t header) {
-    word = found;
-    abbreviation = header & kAbbreviationBit;
-    foreign = header & kForeignBit;
-    capitalized = header & kCapitalizedBit;
-    return true;
-  };
-  // Lines mapped and not measured are walked from their line ends, found
-  // on the way: a second pass to measure them first would read them twice.
-  BufferPlace place(*this);
-  if (dic_ && dic_->Entries.Unmeasured()) return Walk<true>(accept, take, place);
-  return Walk<false>(accept, take, place);
-}
-
-template <class Accept, class Visit>
-void RangeCursor::ForEachWordIf(Accept&& accept, Visit&& visit) {
-  auto each = [&visit](std::string_view word, std::uint8_t header) {
-    visit(word, header);
-    return false;
-  };
-  BufferPlace place(*this);
-  try {
-    if (dic_ && dic_->Entries.Unmeasured())
-      Walk<true>(accept, each, place);
-    else
-      Walk<false>(accept, each, place);
-  } catch (...) {
-    // The decode buffer no longer holds the word before the cursor.
-    cursor_ = end_;
-    word_ = {};
-    throw;
-  }
-}
-
 // Where a walk decodes its words: the cursor's own buffer, which keeps the
 // word decoded last for the next step.
 class RangeCursor::BufferPlace {
@@ -147,6 +110,43 @@ class RangeCursor::LinesPlace {
   detail::WordHead head_;
   char near_[32] = {};
 };
+
+template <class Accept>
+bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation,
+                             bool& foreign, bool& capitalized) {
+  auto take = [&](std::string_view found, std::uint8_t header) {
+    word = found;
+    abbreviation = header & kAbbreviationBit;
+    foreign = header & kForeignBit;
+    capitalized = header & kCapitalizedBit;
+    return true;
+  };
+  // Lines mapped and not measured are walked from their line ends, found
+  // on the way: a second pass to measure them first would read them twice.
+  BufferPlace place(*this);
+  if (dic_ && dic_->Entries.Unmeasured()) return Walk<true>(accept, take, place);
+  return Walk<false>(accept, take, place);
+}
+
+template <class Accept, class Visit>
+void RangeCursor::ForEachWordIf(Accept&& accept, Visit&& visit) {
+  auto each = [&visit](std::string_view word, std::uint8_t header) {
+    visit(word, header);
+    return false;
+  };
+  BufferPlace place(*this);
+  try {
+    if (dic_ && dic_->Entries.Unmeasured())
+      Walk<true>(accept, each, place);
+    else
+      Walk<false>(accept, each, place);
+  } catch (...) {
+    // The decode buffer no longer holds the word before the cursor.
+    cursor_ = end_;
+    word_ = {};
+    throw;
+  }
+}
 
 template <class Accept, class Lines>
 void RangeCursor::WriteWordsIf(Accept&& accept, Lines& lines) {

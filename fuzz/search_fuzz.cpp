@@ -4,7 +4,8 @@
 //
 // The same input, as the lines of a packed file, also fills the store three
 // ways (entries added one by one, the file read, the file mapped), and each
-// is walked against the store's defined walk.
+// is walked against the store's defined walk, also through its faster
+// walks.
 //
 // Input: byte 0 holds the options (bit 0 abbreviations, 1 foreign, 2
 // capitalized, 3 answer Yes to the anagram offer); then the pattern text, a
@@ -28,6 +29,7 @@
 #include "FuzzSupport.h"
 #include "LinuxCalls.h"
 #include "ReferenceStore.h"
+#include "WalkProbes.h"
 #include "Search.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
@@ -99,6 +101,20 @@ void CompareStore(TDic& dic, testing::ReferenceStore& reference, std::uint32_t m
     FUZZ_CHECK(StoreWalk(dic, l, 0, l, UINT32_MAX) == StoreWalk(reference, l, 0, l, UINT32_MAX));
   FUZZ_CHECK(StoreWalk(dic, 'a', minLength, 'z', maxLength) ==
              StoreWalk(reference, 'a', minLength, 'z', maxLength));
+  // The faster walks: words decoded straight into lines, and words passed
+  // over by their start.
+  std::vector<std::string> all;
+  reference.StartRange('a', minLength, 'z', maxLength);
+  std::string word;
+  bool a, f, c;
+  while (reference.NextWord(word, a, f, c))
+    all.push_back(word + "/" + static_cast<char>('0' + a + 2 * f + 4 * c));
+  FUZZ_CHECK(testing::Written(dic, testing::kAll, 'a', minLength, 'z', maxLength) == all);
+  const testing::PrefixRule rule{minLength % 5, static_cast<char>('a' + maxLength % 3),
+                                 static_cast<char>('a' + (minLength + maxLength) % 5)};
+  const auto taken = testing::Taken(rule, all);
+  FUZZ_CHECK(testing::RuleWalk(dic, rule, maxLength % 2, 'a', minLength, 'z', maxLength) == taken);
+  FUZZ_CHECK(testing::Written(dic, rule, 'a', minLength, 'z', maxLength) == taken);
   FUZZ_CHECK(dic.LetterStart() == reference.LetterStart());
   FUZZ_CHECK(dic.MaxWordLength() == reference.MaxWordLength());
 }

@@ -11,6 +11,7 @@
 
 #include "LinuxCalls.h"
 #include "ReferenceStore.h"
+#include "WalkProbes.h"
 #include "TestFiles.h"
 #include "UDict.h"
 
@@ -19,6 +20,11 @@ namespace {
 
 using testing::ReferenceStore;
 using testing::TempDir;
+using testing::PrefixRule;
+using testing::RuleWalk;
+using testing::Taken;
+using testing::Written;
+using testing::kAll;
 
 // What a range yields, flags included.
 std::vector<std::string> Walk(auto& store, char first, std::uint32_t minLength, char last,
@@ -51,79 +57,6 @@ std::vector<std::string> Visit(TDic& dic, char first, std::uint32_t minLength, c
                     });
   return out;
 }
-
-// Takes the words with `want` at `at` and no `banned` byte, and tells the
-// walk how early a word it turns away fails: the walk then passes over the
-// words that begin as that one does.
-struct PrefixRule {
-  std::size_t at;
-  char want, banned;
-  bool Fits(std::string_view word) const {
-    return word.size() > at && word[at] == want && word.find(banned) == std::string_view::npos;
-  }
-  bool operator()(std::string_view word, std::uint8_t) const { return Fits(word); }
-  std::size_t FailingPrefix(std::string_view word) const {
-    std::size_t k = 0;
-    for (std::size_t j = 0; j < word.size() && j < 15 && !k; ++j)
-      if (word[j] == banned) k = j + 1;
-    if (at < word.size() && at < 15 && word[at] != want && (!k || at + 1 < k)) k = at + 1;
-    return k;
-  }
-};
-
-// What a range yields of the words a rule takes, walked or visited.
-std::vector<std::string> RuleWalk(TDic& dic, const PrefixRule& rule, bool visit, char first,
-                                  std::uint32_t minLength, char last, std::uint32_t maxLength) {
-  std::vector<std::string> out;
-  dic.StartRange(first, minLength, last, maxLength);
-  auto add = [&](std::string_view word, int flags) {
-    out.push_back(std::string(word) + "/" + char('0' + flags));
-  };
-  if (visit) {
-    dic.ForEachWordIf(rule, [&](std::string_view word, std::uint8_t header) {
-      add(word, ((header & kAbbreviationBit) != 0) + 2 * ((header & kForeignBit) != 0) +
-                    4 * ((header & kCapitalizedBit) != 0));
-    });
-  } else {
-    std::string_view word;
-    bool a, f, c;
-    while (dic.NextWordIf(rule, word, a, f, c)) add(word, a + 2 * f + 4 * c);
-  }
-  return out;
-}
-
-std::vector<std::string> Taken(const PrefixRule& rule, std::vector<std::string> all) {
-  std::erase_if(all, [&](const std::string& w) { return !rule.Fits(w.substr(0, w.rfind('/'))); });
-  return all;
-}
-
-// Lines for WriteWordsIf: fresh room for every word, so that a word the walk
-// did not write whole shows.
-struct CollectedLines {
-  std::vector<char> room;
-  std::vector<std::string> out;
-  char* Room(std::size_t length) {
-    room.assign(length + 32, '#');
-    return room.data();
-  }
-  void Take(std::string_view word, std::uint8_t header) {
-    EXPECT_EQ(word.data(), room.data());
-    const int flags = ((header & kAbbreviationBit) != 0) + 2 * ((header & kForeignBit) != 0) +
-                      4 * ((header & kCapitalizedBit) != 0);
-    out.push_back(std::string(word) + "/" + char('0' + flags));
-  }
-};
-
-// What a range yields when its words are decoded straight into lines.
-template <class Accept>
-std::vector<std::string> Written(TDic& dic, const Accept& accept, char first,
-                                 std::uint32_t minLength, char last, std::uint32_t maxLength) {
-  CollectedLines lines;
-  dic.StartRange(first, minLength, last, maxLength);
-  dic.WriteWordsIf(accept, lines);
-  return lines.out;
-}
-const auto kAll = [](std::string_view, std::uint8_t) { return true; };
 
 // The ranges compared: every single letter, all letters, and random spans
 // and length bounds, with some letters outside the slots, walked and
