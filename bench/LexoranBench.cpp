@@ -228,7 +228,25 @@ struct SearchCase {
   bool allOptions;
 };
 
-void Search(benchmark::State& state, SearchCase c, bool anagrams, bool mapped = false) {
+// A list that keeps nothing and takes lines, as the command line's does:
+// what the search itself costs.
+struct CountingList : ResultList {
+  void Clear() override { count = 0; }
+  void Add(std::string_view item) override {
+    benchmark::DoNotOptimize(item.data());
+    ++count;
+  }
+  bool TakesLines() const override { return true; }
+  void AddLines(std::string_view lines, std::size_t n) override {
+    benchmark::DoNotOptimize(lines.data());
+    count += n;
+  }
+  std::size_t Count() const override { return count; }
+  std::size_t count = 0;
+};
+
+void Search(benchmark::State& state, SearchCase c, bool anagrams, bool mapped = false,
+            bool counted = false) {
   TDic* dic = mapped ? BundledMapped() : Bundled();
   if (!dic) {
     state.SkipWithError(("missing " + FullDicPath()).c_str());
@@ -238,11 +256,13 @@ void Search(benchmark::State& state, SearchCase c, bool anagrams, bool mapped = 
   WordSearch search(*dic, ThePlatform(), ThePlatform(), anagrams ? &anagram : nullptr);
   for (const char* x = c.exclude; *x; ++x) search.ExcludeSet.set(static_cast<unsigned char>(*x));
   search.UseAbbrevs = search.UseForeign = search.UseCaps = c.allOptions;
-  VectorResultList results;
+  VectorResultList kept;
+  CountingList counting;
+  ResultList& results = counted ? static_cast<ResultList&>(counting) : kept;
   for (auto _ : state) {
     results.Clear();
     search.SearchDictionary(*dic, c.pattern, results);
-    benchmark::DoNotOptimize(results.Items.data());
+    benchmark::DoNotOptimize(kept.Items.data());
   }
   state.counters["found"] = static_cast<double>(results.Count());
 }
@@ -250,6 +270,9 @@ void Search(benchmark::State& state, SearchCase c, bool anagrams, bool mapped = 
 void BM_Search(benchmark::State& state, SearchCase c) { Search(state, c, false); }
 void BM_OneMissing(benchmark::State& state, SearchCase c) { Search(state, c, true); }
 void BM_SearchMapped(benchmark::State& state, SearchCase c) { Search(state, c, false, true); }
+void BM_SearchMappedToLines(benchmark::State& state, SearchCase c) {
+  Search(state, c, false, true, true);
+}
 
 BENCHMARK_CAPTURE(BM_Search, _a_o_n_, SearchCase{"_a_o_n_", "", false})
     ->Unit(benchmark::kMicrosecond);
@@ -269,6 +292,13 @@ BENCHMARK_CAPTURE(BM_SearchMapped, *ing, SearchCase{"*ing", "", false})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchMapped, *, SearchCase{"*", "", false})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchMapped, *ing exclude aeo, SearchCase{"*ing", "aeo", false})
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(BM_SearchMappedToLines, *ing, SearchCase{"*ing", "", false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchMappedToLines, *, SearchCase{"*", "", false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchMappedToLines, *ing exclude aeo, SearchCase{"*ing", "aeo", false})
     ->Unit(benchmark::kMicrosecond);
 
 // Neither finds a word directly, so both go on to the 26 candidates.
