@@ -149,7 +149,10 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
 
   // The mask and the flags are tested inside the store's walk, so only
   // fitting words leave it.
-  auto walk = [&](const auto& fits, bool mostFit) {
+  auto walk = [&](const auto& test, bool mostFit) {
+    // A copy of the walk's own, kept in registers rather than read again
+    // after every decode's stores.
+    const auto fits = test;
     // Excluded letters are looked for only in the words the mask keeps, out
     // of the walk's loop: most words are turned away by a few comparisons.
     // Those turned away are looked at again only to pass over the words that
