@@ -17,8 +17,9 @@ class TDic;
 class RangeCursor {
  public:
   /// The next word of the open range in list order, with its flags, passing
-  /// over those for which `accept(word, header)` is false; as
-  /// TDic::NextWordIf. False when the range is exhausted or none was opened.
+  /// over those for which `accept(word, header)` is false, and those that
+  /// begin as a word `accept.FailingPrefix` tells of; as TDic::NextWordIf.
+  /// False when the range is exhausted or none was opened.
   template <class Accept>
   bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
                   bool& capitalized);
@@ -42,6 +43,8 @@ class RangeCursor {
   class LinesPlace;
   template <bool kFromLineEnds, class Accept, class Found, class Place>
   bool Walk(Accept& accept, Found& found, Place& place);
+  template <class Accept, class Found, class Place>
+  void WalkToTheEnd(Accept& accept, Found& found, Place& place);
   void GrowDecodeBuffer(std::size_t needed);
   static std::uint64_t LineEndsAt(const char* bytes, std::size_t block, std::size_t size);
   std::size_t WalkStart();

@@ -40,7 +40,7 @@ inline std::size_t RangeCursor::WalkStart() {
 class RangeCursor::BufferPlace {
  public:
   explicit BufferPlace(RangeCursor& cursor) : cursor_(cursor), buffer_(cursor.decode_.data()) {}
-  void Begin(std::string_view) {}
+  void Begin() {}
   // A fixed 16-byte copy: the entry list is padded, and the buffer holds at
   // least 15 + 16 + 16 bytes, so it never reads or writes outside.
   const char* Decode(const char* e, std::size_t, std::size_t p, std::size_t) {
@@ -72,8 +72,9 @@ template <class Lines>
 class RangeCursor::LinesPlace {
  public:
   LinesPlace(RangeCursor& cursor, Lines& lines) : cursor_(cursor), lines_(lines) {}
-  // The word decoded last, whatever its length, is in the buffer.
-  void Begin(std::string_view) { head_.Load(cursor_.decode_.data()); }
+  // The cursor's buffer begins with the word decoded last: its first 16
+  // bytes are all that decoding carries over.
+  void Begin() { head_.Load(cursor_.decode_.data()); }
   const char* Decode(const char* e, std::size_t at, std::size_t p, std::size_t n) {
     char* to = lines_.Room(p + n);
     head_.Take(p, Shifted(e, at, p));
@@ -128,6 +129,22 @@ bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbr
   return Walk<false>(accept, take, place);
 }
 
+// The rest of the range, walked to its end.
+template <class Accept, class Found, class Place>
+void RangeCursor::WalkToTheEnd(Accept& accept, Found& found, Place& place) {
+  try {
+    if (dic_ && dic_->Entries.Unmeasured())
+      Walk<true>(accept, found, place);
+    else
+      Walk<false>(accept, found, place);
+  } catch (...) {
+    // The decode buffer no longer holds the word before the cursor.
+    cursor_ = end_;
+    word_ = {};
+    throw;
+  }
+}
+
 template <class Accept, class Visit>
 void RangeCursor::ForEachWordIf(Accept&& accept, Visit&& visit) {
   auto each = [&visit](std::string_view word, std::uint8_t header) {
@@ -135,17 +152,7 @@ void RangeCursor::ForEachWordIf(Accept&& accept, Visit&& visit) {
     return false;
   };
   BufferPlace place(*this);
-  try {
-    if (dic_ && dic_->Entries.Unmeasured())
-      Walk<true>(accept, each, place);
-    else
-      Walk<false>(accept, each, place);
-  } catch (...) {
-    // The decode buffer no longer holds the word before the cursor.
-    cursor_ = end_;
-    word_ = {};
-    throw;
-  }
+  WalkToTheEnd(accept, each, place);
 }
 
 template <class Accept, class Lines>
@@ -155,16 +162,7 @@ void RangeCursor::WriteWordsIf(Accept&& accept, Lines& lines) {
     return false;
   };
   LinesPlace<Lines> place(*this, lines);
-  try {
-    if (dic_ && dic_->Entries.Unmeasured())
-      Walk<true>(accept, take, place);
-    else
-      Walk<false>(accept, take, place);
-  } catch (...) {
-    cursor_ = end_;
-    word_ = {};
-    throw;
-  }
+  WalkToTheEnd(accept, take, place);
 }
 
 // Decodes the range's entries from where the walk stands, and hands each
@@ -187,7 +185,7 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
   const std::uint8_t* sizes = entries.MeasuredSizes();
   const std::size_t lineEnd = entries.LineEndSize();
   std::size_t length = word_.size();
-  place.Begin(word_);
+  place.Begin();
   const std::size_t low = lengthLow_;
   const std::size_t span = lengthSpan_;
   std::size_t start = WalkStart();

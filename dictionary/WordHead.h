@@ -2,9 +2,8 @@
 // Internal to the store: the first 16 bytes of the word a walk decodes,
 // held in a register from one entry to the next. An entry keeps the first
 // p bytes of the word before it, and no entry keeps more than 15, so these
-// 16 bytes are all that decoding carries over. Writing the word out whole
-// each time, in one store, spares a reader of the word a load that spans
-// several stores, which waits for them to retire.
+// 16 bytes are all that decoding carries over: each word can be decoded
+// wherever it is to go, in one store, without a copy of the one before.
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,14 +43,6 @@ class WordHead {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v_);
 #else
     std::memcpy(to, b_, 16);
-#endif
-  }
-  /// Byte 0.
-  unsigned char First() const {
-#if defined(__SSE2__)
-    return static_cast<unsigned char>(_mm_cvtsi128_si32(v_));
-#else
-    return static_cast<unsigned char>(b_[0]);
 #endif
   }
 
