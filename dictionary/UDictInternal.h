@@ -129,9 +129,11 @@ bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbr
   return Walk<false>(accept, take, place);
 }
 
-// The rest of the range, walked to its end.
+// The rest of the range, walked to its end. Inlined, as the walk is, into
+// the caller's loop.
 template <class Accept, class Found, class Place>
-void RangeCursor::WalkToTheEnd(Accept& accept, Found& found, Place& place) {
+[[gnu::always_inline]] inline void RangeCursor::WalkToTheEnd(Accept& accept, Found& found,
+                                                             Place& place) {
   try {
     if (dic_ && dic_->Entries.Unmeasured())
       Walk<true>(accept, found, place);
@@ -146,7 +148,7 @@ void RangeCursor::WalkToTheEnd(Accept& accept, Found& found, Place& place) {
 }
 
 template <class Accept, class Visit>
-void RangeCursor::ForEachWordIf(Accept&& accept, Visit&& visit) {
+[[gnu::always_inline]] inline void RangeCursor::ForEachWordIf(Accept&& accept, Visit&& visit) {
   auto each = [&visit](std::string_view word, std::uint8_t header) {
     visit(word, header);
     return false;
@@ -156,7 +158,7 @@ void RangeCursor::ForEachWordIf(Accept&& accept, Visit&& visit) {
 }
 
 template <class Accept, class Lines>
-void RangeCursor::WriteWordsIf(Accept&& accept, Lines& lines) {
+[[gnu::always_inline]] inline void RangeCursor::WriteWordsIf(Accept&& accept, Lines& lines) {
   auto take = [&lines](std::string_view word, std::uint8_t header) {
     lines.Take(word, header);
     return false;
@@ -282,12 +284,13 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
     // their line ends are looked at. The word's first k bytes stay right for
     // the entry the skip stops at, which shares fewer.
     std::size_t k = 0;
-    if constexpr (requires { accept.FailingPrefix(std::string_view(word, length)); })
+    if constexpr (requires { accept.FailingPrefix(std::string_view(word, length)); }) {
       k = accept.FailingPrefix(std::string_view(word, length));
-    // A word too long, with every word that shares one byte more than the
-    // longest length; no entry shares more than kPrefixMask bytes.
-    if (length > low && !inBounds && low + span < kPrefixMask && (k == 0 || k > low + span))
-      k = low + span + 1;
+      // A word too long, with every word that shares one byte more than the
+      // longest length; no entry shares more than kPrefixMask bytes.
+      if (length > low && !inBounds && low + span < kPrefixMask && (k == 0 || k > low + span))
+        k = low + span + 1;
+    }
     if (k == 0) continue;
     if constexpr (kFromLineEnds) {
       const auto h = static_cast<std::uint8_t>(bytes[start]);

@@ -64,11 +64,14 @@ class ResultBatch {
     }
   }
 
+  // The words and the bytes kept apart: next to each other, their two
+  // counts may be added to as one 16-byte value, loaded right after one of
+  // them is stored, which stalls until that store is done.
+  std::size_t count_ = 0;
   ResultList& list_;
   std::unique_ptr<char[]> bytes_ = std::make_unique<char[]>(kBytes);
   std::size_t cap_ = kBytes;
   std::size_t used_ = 0;
-  std::size_t count_ = 0;
 };
 
 }  // namespace lexoran
