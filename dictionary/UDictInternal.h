@@ -202,6 +202,20 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
       ends = LineEndsAt(bytes, block, entries.Size()) & (~std::uint64_t{0} << (start & 63));
     }
   }
+  // The range is done with: the walk ends after the entries passed.
+  auto exhausted = [&] {
+    word_ = place.Last(length);
+    cursor_ = end;
+    return false;
+  };
+  // On to the next 64 bytes of lines; false past the last.
+  [[maybe_unused]] auto nextBlock = [&] {
+    block += 64;
+    if (block >= entries.Size()) [[unlikely]]
+      return false;
+    ends = LineEndsAt(bytes, block, entries.Size());
+    return true;
+  };
   while (i + 1 < end) {
     ++i;
     const char* e = bytes + start;
@@ -210,15 +224,8 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
     if constexpr (kFromLineEnds) {
       // The lines were in form when scanned; should the file have changed
       // under the map since, the walk still ends within them.
-      while (ends == 0) {
-        block += 64;
-        if (block >= entries.Size()) [[unlikely]] {
-          word_ = place.Last(length);
-          cursor_ = end;
-          return false;
-        }
-        ends = LineEndsAt(bytes, block, entries.Size());
-      }
+      while (ends == 0)
+        if (!nextBlock()) return exhausted();
       const std::size_t lf = block + static_cast<std::size_t>(__builtin_ctzll(ends));
       ends &= ends - 1;
       next = lf + 1;
@@ -259,11 +266,8 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
     if (p == 0) [[unlikely]] {
       // Only a word sharing nothing can start a later letter.
       if (length == 0) continue;
-      if (static_cast<unsigned char>(word[0]) > static_cast<unsigned char>(last_)) {
-        word_ = place.Last(length);
-        cursor_ = end;
-        return false;
-      }
+      if (static_cast<unsigned char>(word[0]) > static_cast<unsigned char>(last_))
+        return exhausted();
     }
     const bool inBounds = length - low <= span;
     if (inBounds && accept(std::string_view(word, length), header)) {
@@ -312,13 +316,7 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
           break;
         }
         carry = ends >> 63;
-        block += 64;
-        if (block >= entries.Size()) [[unlikely]] {
-          word_ = place.Last(length);
-          cursor_ = end;
-          return false;
-        }
-        ends = LineEndsAt(bytes, block, entries.Size());
+        if (!nextBlock()) return exhausted();
       }
     } else {
       while (i + 1 < end) {
@@ -330,9 +328,7 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
       }
     }
   }
-  word_ = place.Last(length);
-  cursor_ = end;
-  return false;
+  return exhausted();
 }
 
 }  // namespace lexoran
