@@ -4,12 +4,10 @@
 // every word of a list fitting is most of the cost of listing them.
 
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "SearchView.h"
-#include "ShortCopy.h"
 
 namespace lexoran {
 
@@ -17,15 +15,9 @@ class ResultBatch {
  public:
   explicit ResultBatch(ResultList& list) : list_(list) {}
 
-  /// Adds `word`, its first letter raised when `raiseFirst`. Inlined into
-  /// the walk's loop, where it runs for every word of the list.
-  [[gnu::always_inline]] void Add(std::string_view word, bool raiseFirst) {
-    char* to = Room(word.size());
-    CopyShort(to, word.data(), word.size());
-    Keep(word.size(), raiseFirst);
-  }
   /// Where a word of `length` bytes may be written in place, with kSlack
-  /// bytes more that may be written over.
+  /// bytes more that may be written over. Inlined, as Keep, into the walk's
+  /// loop, where it runs for every word of the list.
   [[gnu::always_inline]] char* Room(std::size_t length) {
     if (cap_ - used_ < length + 1 + kSlack) [[unlikely]]
       MakeRoom(length);
