@@ -202,7 +202,7 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
       ends = LineEndsAt(bytes, block, entries.Size()) & (~std::uint64_t{0} << (start & 63));
     }
   }
-  // The range is done with: the walk ends after the entries passed.
+  // Ends the walk: the range holds no more words.
   auto exhausted = [&] {
     word_ = place.Last(length);
     cursor_ = end;
