@@ -59,6 +59,13 @@ void WordSearch::DoSearch() {
 
 namespace {
 
+// Whether `word` holds a byte of the excluded letters' table.
+bool HoldsExcluded(std::string_view word, const std::array<bool, 256>& excluded) {
+  for (char c : word)
+    if (excluded[static_cast<unsigned char>(c)]) return true;
+  return false;
+}
+
 // A word of the search: the mask, and flags the search allows (flagged and
 // plain words interleave at random, so no branch on the flags). With
 // kPrefixes, it also tells the walk how early a word it turned away failed.
@@ -89,11 +96,7 @@ struct WithoutExcluded {
   bool any;
 
   bool operator()(std::string_view word, std::uint8_t header) const {
-    if (!test(word, header)) return false;
-    if (!any) return true;
-    for (char c : word)
-      if (excluded[static_cast<unsigned char>(c)]) return false;
-    return true;
+    return test(word, header) && !(any && HoldsExcluded(word, excluded));
   }
   std::size_t FailingPrefix(std::string_view word) const
     requires requires(const Test& t) { t.FailingPrefix(word); }
@@ -157,14 +160,9 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
     // of the walk's loop: most words are turned away by a few comparisons.
     // Those turned away are looked at again only to pass over the words that
     // begin as they do.
-    auto excludedIn = [&excluded](std::string_view word) {
-      for (char c : word)
-        if (excluded[static_cast<unsigned char>(c)]) return true;
-      return false;
-    };
     std::string shown;
     auto show = [&](std::string_view word, bool capitalized) {
-      if (anyExcluded && excludedIn(word)) return;
+      if (anyExcluded && HoldsExcluded(word, excluded)) return;
       if (capitalized && IsLowerLetter(word[0])) {
         shown.assign(word);
         shown[0] = static_cast<char>(shown[0] - 32);
