@@ -1,5 +1,7 @@
 #include "Cli.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +13,7 @@
 
 #include "AnagramCommand.h"
 #include "BatchStores.h"
+#include "FdInputBuffer.h"
 #include "LinuxCalls.h"
 #include "Output.h"
 #include "PackCommand.h"
@@ -245,7 +248,9 @@ bool ReadLine(std::istream& in, std::string& line, std::size_t limit, bool& tooL
 int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& err,
                 const std::string& appDir) {
   std::ifstream file;
-  std::istream* in = &std::cin;
+  FdInputBuffer stdinBuffer(STDIN_FILENO);
+  std::istream standardInput(&stdinBuffer);
+  std::istream* in = &standardInput;
   const bool fromFile = !request.batchFile.empty() && request.batchFile != "-";
   if (fromFile) {
     file.open(request.batchFile, std::ios::binary);

@@ -77,7 +77,7 @@ class LineWriter {
   static constexpr std::size_t kBuffer = 1 << 16;
   void PutLong(std::string_view line);
   std::ostream& out_;
-  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBuffer);
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBuffer);
   std::size_t used_ = 0;
 };
 

@@ -8,7 +8,6 @@
 #include "UDict.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   // Standard output through a buffer that keeps why a write failed, so the
   // message can name it.
   lexoran::FdOutputBuffer stdoutBuffer(STDOUT_FILENO);

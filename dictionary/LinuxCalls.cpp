@@ -30,11 +30,20 @@ const char* FindLastByte(const char* text, char c, std::size_t size) {
 }
 
 std::string RunningProgramPath() {
-  std::string path(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0) return {};
-  path.resize(static_cast<std::size_t>(n));
-  return path;
+  // Most paths fit the first try; a page or more of it, zeroed on every
+  // start, would cost more than the read. A path that fills the room may be
+  // cut short, so it is read again with more.
+  std::string path(240, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      return path;
+    }
+    if (path.size() >= std::size_t{1} << 20) return {};
+    path.assign(path.size() * 4, '\0');
+  }
 }
 
 namespace {

@@ -51,7 +51,7 @@ class ResultBatch {
   [[gnu::noinline]] void MakeRoom(std::size_t length) {
     Flush();
     if (cap_ < length + 1 + kSlack) {
-      bytes_ = std::make_unique<char[]>(length + 1 + kSlack);
+      bytes_ = std::make_unique_for_overwrite<char[]>(length + 1 + kSlack);
       cap_ = length + 1 + kSlack;
     }
   }
@@ -61,7 +61,7 @@ class ResultBatch {
   // them is stored, which stalls until that store is done.
   std::size_t count_ = 0;
   ResultList& list_;
-  std::unique_ptr<char[]> bytes_ = std::make_unique<char[]>(kBytes);
+  std::unique_ptr<char[]> bytes_ = std::make_unique_for_overwrite<char[]>(kBytes);
   std::size_t cap_ = kBytes;
   std::size_t used_ = 0;
 };

@@ -410,12 +410,15 @@ struct ProgramRun {
   std::string err;
 };
 
-// `outFd` -1: standard output closed.
-ProgramRun RunProgram(const std::vector<std::string>& args, int outFd, bool ignorePipeSignal) {
+// `outFd` -1: standard output closed; `inFd` -1: standard input as the
+// test's own.
+ProgramRun RunProgram(const std::vector<std::string>& args, int outFd, bool ignorePipeSignal,
+                      int inFd = -1) {
   int errPipe[2];
   if (::pipe(errPipe) != 0) return {-2, 0, "pipe"};
   pid_t pid = ::fork();
   if (pid == 0) {
+    if (inFd >= 0) ::dup2(inFd, STDIN_FILENO);
     if (outFd < 0) ::close(STDOUT_FILENO);
     else ::dup2(outFd, STDOUT_FILENO);
     ::dup2(errPipe[1], STDERR_FILENO);
@@ -463,6 +466,38 @@ TEST_F(CliFixture, TheProgramEndsQuietlyOnAClosedPipeAndLoudlyOnAFailedWrite) {
   ProgramRun closed = RunProgram(args, -1, false);
   EXPECT_EQ(closed.status, 2);
   EXPECT_EQ(closed.err, "lexoran: cannot write the output: Bad file descriptor\n");
+}
+
+// A batch on standard input: read in full, past any one read's worth, and
+// a standard input that cannot be read is named as such.
+TEST_F(CliFixture, TheProgramReadsABatchFromStandardInput) {
+  std::string patterns, expected;
+  for (int k = 0; k < 20000; ++k) {
+    patterns += "c?t\n";
+    expected += "c?t\tcat\nc?t\tcot\nc?t\tcut\n";
+  }
+  const std::string in = dir.Write("patterns.txt", patterns);
+  const std::string outName = dir.Path() + "out.txt";
+  const std::vector<std::string> args = {"search", "--dict", Words(), "--batch"};
+  int inFd = ::open(in.c_str(), O_RDONLY);
+  int outFd = ::open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(inFd, 0);
+  ASSERT_GE(outFd, 0);
+  ProgramRun r = RunProgram(args, outFd, false, inFd);
+  ::close(inFd);
+  ::close(outFd);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(dir.Read("out.txt"), expected);
+
+  int folder = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  int devNull = ::open("/dev/null", O_WRONLY);
+  r = RunProgram(args, devNull, false, folder);
+  ::close(folder);
+  ::close(devNull);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "lexoran: cannot read the standard input: Is a directory\n");
 }
 
 }  // namespace
