@@ -203,8 +203,10 @@ class EntryList {
   bool MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink, std::uint8_t* out,
                      std::size_t first, std::size_t& lines);
   void MeasureMapped(LineSink* sink);
-  template <std::size_t kLineEnd>
+  template <std::size_t kLineEnd, bool kPopcount>
   bool ScanBlocks(bool toTheEnd);
+  bool ScanPlain(bool toTheEnd);
+  bool ScanWithPopcount(bool toTheEnd);
   void Scan(bool toTheEnd) const;
   void FinishScan() const { Scan(true); }
   void RewriteScanned();

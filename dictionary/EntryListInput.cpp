@@ -17,6 +17,10 @@
 #include "LinuxCalls.h"
 #include "Platform.h"
 
+#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
+
 namespace lexoran {
 
 using detail::Reallocate;
@@ -31,8 +35,8 @@ constexpr std::size_t kLargestHint = std::size_t{256} << 20;
 // nothing (rare in a sorted list) are looked at one by one. From where the
 // scan stands, to the end or until the sink has enough; false as soon as
 // the lines are not in form.
-template <std::size_t kLineEnd>
-bool EntryList::ScanBlocks(bool toTheEnd) {
+template <std::size_t kLineEnd, bool kPopcount>
+[[gnu::always_inline]] inline bool EntryList::ScanBlocks(bool toTheEnd) {
   const char* const bytes = bytes_;
   const std::size_t size = used_;
   const bool crlf = kLineEnd == 2;
@@ -86,9 +90,9 @@ bool EntryList::ScanBlocks(bool toTheEnd) {
     for (std::uint64_t each = none | (base == 0); each; each &= each - 1) {
       const unsigned at = static_cast<unsigned>(__builtin_ctzll(each));
       const std::uint64_t before = at ? ends & (~std::uint64_t{0} >> (64 - at)) : 0;
-      sink.SharesNothing(lines + detail::BitCount(before), base + at);
+      sink.SharesNothing(lines + detail::BitCount<kPopcount>(before), base + at);
     }
-    lines += detail::BitCount(ends);
+    lines += detail::BitCount<kPopcount>(ends);
     st.noneBefore = none >> 63;
     st.lfBefore = ends >> 63;
     st.crBefore = crs >> 63;
@@ -103,6 +107,32 @@ bool EntryList::ScanBlocks(bool toTheEnd) {
   scan_ = st;
   count_ = lines;
   return true;
+}
+
+// The scan built twice: counting lines is a good part of it, and without
+// the instruction a count takes a dozen.
+bool EntryList::ScanPlain(bool toTheEnd) {
+  return lineEnd_ == 2 ? ScanBlocks<2, false>(toTheEnd) : ScanBlocks<1, false>(toTheEnd);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("popcnt")]]
+#endif
+bool EntryList::ScanWithPopcount(bool toTheEnd) {
+  return lineEnd_ == 2 ? ScanBlocks<2, true>(toTheEnd) : ScanBlocks<1, true>(toTheEnd);
+}
+
+bool& detail::ScanUsesPopcount() {
+  // What the C library found out at start-up: asking the processor again
+  // costs a trap to the hypervisor on a virtual machine.
+#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+  static bool uses = CPU_FEATURE_ACTIVE(POPCNT);
+#elif defined(__x86_64__)
+  static bool uses = false;
+#else
+  static bool uses = true;  // elsewhere the builtin is the instruction or as good
+#endif
+  return uses;
 }
 
 bool EntryList::TakeMapUnscanned(const FileMap& map, StartSink& sink) {
@@ -133,7 +163,8 @@ void EntryList::ScanMore() const {
 // not to be in form: done for const callers too.
 void EntryList::Scan(bool toTheEnd) const {
   auto& self = const_cast<EntryList&>(*this);
-  const bool kept = lineEnd_ == 2 ? self.ScanBlocks<2>(toTheEnd) : self.ScanBlocks<1>(toTheEnd);
+  const bool kept =
+      detail::ScanUsesPopcount() ? self.ScanWithPopcount(toTheEnd) : self.ScanPlain(toTheEnd);
   if (!kept) {
     self.RewriteScanned();
     return;

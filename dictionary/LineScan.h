@@ -96,8 +96,12 @@ inline std::uint64_t SharesFewerBits64(const char* p, unsigned shared) {
 #endif
 }
 
-/// Bits set in `bits`, without relying on a popcount instruction.
-inline unsigned BitCount(std::uint64_t bits) {
+/// Bits set in `bits`: with kInstruction, by the popcount instruction,
+/// for code built for a processor that has it (the builtin is a library
+/// call otherwise); else without relying on it.
+template <bool kInstruction = false>
+[[gnu::always_inline]] inline unsigned BitCount(std::uint64_t bits) {
+  if constexpr (kInstruction) return static_cast<unsigned>(__builtin_popcountll(bits));
   bits -= (bits >> 1) & 0x5555555555555555ull;
   bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
   bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "EntryListInternal.h"
 #include "LinuxCalls.h"
 #include "ReferenceStore.h"
 #include "WalkProbes.h"
@@ -185,13 +186,19 @@ TEST_F(ReferenceFixture, PackedFilesReadOrMappedWalkAsDefined) {
       if (bytes.empty() || !(static_cast<unsigned char>(bytes[0]) & kPackedBit)) continue;
       ReferenceStore reference(ReferenceStore::FileLines(bytes));
       const std::string path = dir.Write("list.dic", bytes);
-      for (bool mapped : {false, true}) {
-        SCOPED_TRACE(mapped ? "mapped" : "read");
+      // Mapped lines are scanned one way or the other, by what the
+      // processor has: both are tried where it has the popcount.
+      const bool popcount = detail::ScanUsesPopcount();
+      for (const char* way : {"read", "mapped", "mapped, counted without popcount"}) {
+        SCOPED_TRACE(way);
+        const bool mapped = way[0] == 'm';
+        detail::ScanUsesPopcount() = popcount && way[6] != ',';
         TDic dic(dir.Path());
         dic.MapPackedFiles(mapped);
         dic.Load(path);
         ExpectSameWalks(dic, reference, rng);
       }
+      detail::ScanUsesPopcount() = popcount;
     }
   }
 }
