@@ -189,12 +189,17 @@ TEST_F(ReferenceFixture, PackedFilesReadOrMappedWalkAsDefined) {
       // Mapped lines are scanned one way or the other, by what the
       // processor has: both are tried where it has the popcount.
       const bool popcount = detail::ScanUsesPopcount();
-      for (const char* way : {"read", "mapped", "mapped, counted without popcount"}) {
-        SCOPED_TRACE(way);
-        const bool mapped = way[0] == 'm';
-        detail::ScanUsesPopcount() = popcount && way[6] != ',';
+      const struct {
+        const char* name;
+        bool mapped, popcount;
+      } ways[] = {{"read", false, popcount},
+                  {"mapped", true, popcount},
+                  {"mapped, counted without popcount", true, false}};
+      for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        detail::ScanUsesPopcount() = way.popcount;
         TDic dic(dir.Path());
-        dic.MapPackedFiles(mapped);
+        dic.MapPackedFiles(way.mapped);
         dic.Load(path);
         ExpectSameWalks(dic, reference, rng);
       }
