@@ -71,8 +71,7 @@ void LineWriter::PutLines(std::string_view lines) {
   // A batch of lines of its own is written from where it is: copied, it
   // would fault in every page of this buffer too.
   if (lines.size() >= kBuffer / 4) {
-    if (used_ != 0) out_.write(buffer_.get(), static_cast<std::streamsize>(used_));
-    used_ = 0;
+    Flush();
     out_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     if (!out_) throw OutputFailed{OutputErrorOf(out_)};
     return;
