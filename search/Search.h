@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ClassPattern.h"
+#include "NearMisses.h"
 #include "Platform.h"
 #include "SearchView.h"
 #include "UDict.h"
+#include "WordFilter.h"
 
 namespace lexoran {
 
@@ -32,6 +35,8 @@ class AnagramOffer {
  public:
   virtual ~AnagramOffer() = default;
   virtual void OfferAnagrams(const std::string& pattern, ResultList& results) = 0;
+  /// The same for a pattern with letter classes.
+  virtual void OfferClassAnagrams(const ClassPattern&, ResultList&) {}
 };
 
 class WordSearch {
@@ -52,14 +57,28 @@ class WordSearch {
   /// appends the fits to `results`; ends with the anagram offer.
   void SearchDictionary(TDic& dic, const std::string& pattern, ResultList& results);
 
+  /// The near misses of the last search's pattern in the dictionary, with
+  /// its filters; none when it had no valid pattern.
+  std::vector<NearMissGroup> NearMisses();
+
   /// Letters that fitting words must not contain; rebuilt by each search
   /// whose pattern passes the character check.
   LetterSet ExcludeSet;
   bool UseAbbrevs = false;
   bool UseForeign = false;
   bool UseCaps = false;
+  bool UseClasses = false;
+  bool SuggestNear = false;
+  std::string Include;
+  std::uint32_t MinLength = 0;
+  std::uint32_t MaxLength = UINT32_MAX;
 
  private:
+  // A pattern with classes, or limits the plain walk does not know.
+  void SearchPositions(TDic& dic, const ClassPattern& pattern, ResultList& results);
+  WordFilter Filter() const;
+  std::string lastPattern_;  // valid, trimmed and lower-case; empty for none
+
   TDic& dictionary_;
   Platform& dialogs_;
   SearchView& view_;

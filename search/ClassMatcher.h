@@ -1,0 +1,68 @@
+#pragma once
+// The whole-word match of a pattern given as positions (ClassPattern), with
+// the plain matcher's rules: '?' one byte, '*' any run, and in a stretch of
+// wildcards holding a '*', a '?' after its first '*' adds nothing. A
+// position of letters takes each of them in either case. Internal to the
+// search library.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "ClassPattern.h"
+
+namespace lexoran {
+
+class ClassMatcher {
+ public:
+  explicit ClassMatcher(const std::vector<PatternToken>& tokens);
+
+  bool Matches(std::string_view word) const {
+    if (!star_) return word.size() == fixed_ && Fits(head_, word.data());
+    if (word.size() < fixed_) return false;
+    return Fits(head_, word.data()) && Fits(tail_, word.data() + word.size()) &&
+           (middle_.empty() || Middle(word));
+  }
+
+  /// For a word that fails: the length of its shortest start that every
+  /// word beginning with it fails too, found by the positions before the
+  /// first '*' within the first `longest` bytes; 0 when none tells.
+  std::size_t FailingPrefix(std::string_view word, std::size_t longest) const {
+    for (const Check& c : head_) {
+      const auto at = static_cast<std::size_t>(c.at);
+      if (at >= longest || at >= word.size()) break;
+      if (!tables_[c.table][static_cast<unsigned char>(word[at])]) return at + 1;
+    }
+    return 0;
+  }
+
+ private:
+  // A position of letters: a byte fits when tables_[table][byte].
+  struct Check {
+    std::int32_t at;  // from the segment's anchor
+    std::uint32_t table;
+  };
+  struct Segment {
+    std::size_t size = 0;
+    std::vector<Check> checks;  // anchored at the segment's first byte
+  };
+  bool Fits(const std::vector<Check>& checks, const char* anchor) const {
+    for (const Check& c : checks)
+      if (!tables_[c.table][static_cast<unsigned char>(anchor[c.at])]) return false;
+    return true;
+  }
+  bool Middle(std::string_view word) const;
+
+  std::vector<std::array<bool, 256>> tables_;
+  bool star_ = false;
+  std::size_t fixed_ = 0;    // bytes every fitting word holds
+  std::vector<Check> head_;  // before the first '*' (the whole pattern without one)
+  std::size_t headSize_ = 0;
+  std::vector<Check> tail_;  // after the last '*', anchored at the word's end
+  std::size_t tailSize_ = 0;
+  std::vector<Segment> middle_;  // between stars, in order
+};
+
+}  // namespace lexoran
