@@ -1,5 +1,6 @@
 #include "NearMisses.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "ClassMatcher.h"
@@ -32,7 +33,8 @@ struct OneMiss {
   // Two misses, or an excluded letter, within a start fail every word that
   // begins with it.
   std::size_t FailingPrefix(std::string_view word) const {
-    const std::size_t n = std::min(word.size(), kLongest);
+    // The walk may ask about a word of another length too.
+    const std::size_t n = std::min({word.size(), tables.size(), kLongest});
     std::size_t k = filter.ExcludedPrefix(word, kLongest);
     int misses = 0;
     for (std::size_t i = 0; i < n && i + 1 < k; ++i)

@@ -48,6 +48,7 @@ class TWordCompleteForm : public QMainWindow, public SearchView {
   void StaticText1Click();
 
   SearchInput ReadSearchInput() override;
+  PatternOptions ReadPatternOptions() override;
   ResultList& Results() override { return list_; }
 
  protected:
