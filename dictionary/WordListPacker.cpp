@@ -15,13 +15,16 @@ void Lower(std::string& word) {
 }
 
 // The flags case gives `word` (ASCII letters), or false when it gives none
-// that fits: a capital inside a word in lower case.
+// that fits: a capital inside a word in lower case. Capitals with a
+// lower-case ending (ANSIs, DECed, PMing) are an abbreviation's forms.
 bool FlagsFromCase(const std::string& word, std::uint8_t& flags) {
   std::size_t upper = 0;
   for (char c : word) upper += IsUpper(c);
+  const std::size_t leading =
+      std::find_if(word.begin(), word.end(), [](char c) { return !IsUpper(c); }) - word.begin();
   if (upper == 0) flags = 0;
   else if (IsUpper(word[0]) && upper == 1) flags = kCapitalizedBit;
-  else if (upper == word.size()) flags = kAbbreviationBit;
+  else if (upper == leading) flags = kAbbreviationBit;
   else return false;
   return true;
 }
