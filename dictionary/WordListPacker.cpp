@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AccentFold.h"
+#include "PrintableText.h"
 
 namespace lexoran {
 namespace {
@@ -62,10 +63,10 @@ void WordListPacker::AddList(std::string_view text, ListKind kind, const std::st
       // hyphens) mark what is not a crossword answer; anything else is a
       // letter the fold does not know, worth a word.
       if (w.refused >= 0x80)
-        warnings_.push_back(name + ":" + std::to_string(lineNumber) + ": left out \"" +
-                            (encoding == TextEncoding::Utf8 ? std::string(line)
-                                                            : Latin1ToUtf8(line)) +
-                            "\": '" + Utf8(w.refused) + "' has no plain letter");
+        warnings_.push_back(PrintableText(
+            name + ":" + std::to_string(lineNumber) + ": left out \"" +
+            (encoding == TextEncoding::Utf8 ? std::string(line) : Latin1ToUtf8(line)) + "\": '" +
+            Utf8(w.refused) + "' has no plain letter"));
       continue;
     }
     std::uint8_t flags = 0;
@@ -97,7 +98,7 @@ void WordListPacker::AddEntries(const EntryList& entries, const std::string& nam
       return ch >= 'a' && ch <= 'z';
     });
     if (!letters) {
-      warnings_.push_back(name + ": entry " + std::to_string(i + 1) +
+      warnings_.push_back(PrintableText(name) + ": entry " + std::to_string(i + 1) +
                           " left out: it does not decode to letters a to z");
       continue;
     }

@@ -97,6 +97,15 @@ TEST(WordListPacker, ACharacterWithoutPlainLetterLeavesTheWordOutWithAWarning) {
   WordListPacker packer;
   packer.AddList("cat\r\ndog\r\n\xd7x\r\n", ListKind::Words, "list");
   EXPECT_EQ(packer.Warnings(), (Words{"list:3: left out \"×x\": '×' has no plain letter"}));
+
+  // Control characters reach the terminal as escapes, C1 ones (here from
+  // ISO-8859-1) too, also in the list's name.
+  WordListPacker shown;
+  shown.AddList("\xd7\x1b]0;x\x07y\n", ListKind::Words, "a\x1b[2Jb");
+  shown.AddList("\xd7x\x9b\n", ListKind::Words, "latin1");
+  EXPECT_EQ(shown.Warnings(),
+            (Words{"a\\x1b[2Jb:1: left out \"×\\x1b]0;x\\x07y\": '×' has no plain letter",
+                   "latin1:1: left out \"×x\\u009b\": '×' has no plain letter"}));
 }
 
 TEST(WordListPacker, PackedEntriesKeepTheirFlagsAndMergeWithLists) {
