@@ -9,6 +9,7 @@
 #include "LetterPool.h"
 #include "Output.h"
 #include "PhraseAnagrams.h"
+#include "SubAnagrams.h"
 #include "Search.h"
 #include "UDict.h"
 
@@ -49,8 +50,11 @@ std::string_view AnagramCommand::Footer() const {
   return "Words are listed in dictionary order, with the same category options as the "
          "search; capitalized words are shown with a capital.\n\n"
          "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
+         "With --sub, the words made from some of the letters, each used at most as often as "
+         "given: the longest first, words of one length in dictionary order.\n\n"
          "Examples:\n"
          "  lexoran anagram aenrst\n"
+         "  lexoran anagram --sub aenrstl\n"
          "  lexoran anagram 'aenrst?\?'\n"
          "  lexoran anagram --words 2 dictionary\n"
          "  lexoran anagram --fit 'b?n??\?' aaabnn";
@@ -64,11 +68,21 @@ void AnagramCommand::AddOptions(CLI::App& command) {
       "List every way to split the letters into at most N words (1 to 64), each phrase once: "
       "its words in dictionary order, the phrases in dictionary order");
   words->type_name("N");
-  command
-      .add_option("--fit", fit_,
-                  "List only the words that also fit PATTERN (the search's pattern syntax)")
-      ->type_name("PATTERN")
-      ->excludes(words);
+  auto* fit = command
+                  .add_option("--fit", fit_,
+                              "List only the words that also fit PATTERN (the search's "
+                              "pattern syntax)")
+                  ->type_name("PATTERN")
+                  ->excludes(words);
+  auto* sub = command
+                  .add_flag("--sub", sub_,
+                            "List the words made from some of the letters, each used at most "
+                            "as often as given, the longest first")
+                  ->excludes(words)
+                  ->excludes(fit);
+  command.add_option("--min-length", minLength_, "With --sub, only words of at least N letters")
+      ->type_name("N")
+      ->needs(sub);
   command
       .add_option("LETTERS", letters_,
                   "The letters to use up, in any order; each '?' stands for any one letter; "
@@ -111,7 +125,9 @@ int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
   const LetterPool pool = *LetterPool::Parse(letters_);
   LineWriter writer(context.out);
   WriterResults results(writer);
-  if (words_ > 1) {
+  if (sub_) {
+    FindSubAnagrams(dic, pool, filter_, minLength_, results);
+  } else if (words_ > 1) {
     if (!FindPhraseAnagrams(dic, pool, filter_, words_, results)) {
       writer.Flush();
       Diagnostic(context.err) << "the phrase search was stopped after " << kPhraseSearchBudget
