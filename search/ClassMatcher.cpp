@@ -6,6 +6,7 @@ ClassMatcher::ClassMatcher(const std::vector<PatternToken>& tokens) {
   // The positions as segments between stars; the '?' after a stretch's
   // first '*' add nothing, so they are dropped here.
   std::vector<Segment> parts(1);
+  tables_.reserve(tokens.size());
   for (std::size_t i = 0; i < tokens.size();) {
     const PatternToken& t = tokens[i];
     if (t.kind == PatternToken::Kind::kStar) {
@@ -16,15 +17,14 @@ ClassMatcher::ClassMatcher(const std::vector<PatternToken>& tokens) {
     }
     Segment& s = parts.back();
     if (t.kind == PatternToken::Kind::kLetters) {
-      std::array<bool, 256> table{};
+      std::array<std::uint8_t, 256>& table = tables_.emplace_back();
+      table.fill(0);
       for (int l = 0; l < 26; ++l) {
         if (!(t.letters & (LetterBits{1} << l))) continue;
-        table[static_cast<unsigned char>('a' + l)] = true;
-        table[static_cast<unsigned char>('A' + l)] = true;
+        table[static_cast<unsigned char>('a' + l)] = 1;
+        table[static_cast<unsigned char>('A' + l)] = 1;
       }
-      tables_.push_back(table);
-      s.checks.push_back({static_cast<std::int32_t>(s.size),
-                          static_cast<std::uint32_t>(tables_.size() - 1)});
+      s.checks.push_back({static_cast<std::int32_t>(s.size), table.data()});
     }
     ++s.size;
     ++i;

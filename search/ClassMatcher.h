@@ -18,13 +18,20 @@ namespace lexoran {
 class ClassMatcher {
  public:
   explicit ClassMatcher(const std::vector<PatternToken>& tokens);
+  // Its checks point into its own tables.
+  ClassMatcher(const ClassMatcher&) = delete;
+  ClassMatcher& operator=(const ClassMatcher&) = delete;
 
   bool Matches(std::string_view word) const {
     if (!star_) return word.size() == fixed_ && Fits(head_, word.data());
     if (word.size() < fixed_) return false;
-    return Fits(head_, word.data()) && Fits(tail_, word.data() + word.size()) &&
+    // The end first: endings tell words apart best.
+    return Fits(tail_, word.data() + word.size()) && Fits(head_, word.data()) &&
            (middle_.empty() || Middle(word));
   }
+
+  /// Whether a position of letters comes before the first '*'.
+  bool HasHead() const { return !head_.empty(); }
 
   /// For a word that fails: the length of its shortest start that every
   /// word beginning with it fails too, found by the positions before the
@@ -33,29 +40,32 @@ class ClassMatcher {
     for (const Check& c : head_) {
       const auto at = static_cast<std::size_t>(c.at);
       if (at >= longest || at >= word.size()) break;
-      if (!tables_[c.table][static_cast<unsigned char>(word[at])]) return at + 1;
+      if (!c.table[static_cast<unsigned char>(word[at])]) return at + 1;
     }
     return 0;
   }
 
  private:
-  // A position of letters: a byte fits when tables_[table][byte].
+  // A position of letters: a byte fits when table[byte].
   struct Check {
     std::int32_t at;  // from the segment's anchor
-    std::uint32_t table;
+    const std::uint8_t* table;
   };
   struct Segment {
     std::size_t size = 0;
     std::vector<Check> checks;  // anchored at the segment's first byte
   };
-  bool Fits(const std::vector<Check>& checks, const char* anchor) const {
-    for (const Check& c : checks)
-      if (!tables_[c.table][static_cast<unsigned char>(anchor[c.at])]) return false;
-    return true;
+  // Without an early exit: which position fails is unpredictable, and a
+  // mispredicted branch costs more than the few lookups it would save.
+  static bool Fits(const std::vector<Check>& checks, const char* anchor) {
+    std::uint8_t fits = 1;
+    for (const Check& c : checks) fits &= c.table[static_cast<unsigned char>(anchor[c.at])];
+    return fits;
   }
   bool Middle(std::string_view word) const;
 
-  std::vector<std::array<bool, 256>> tables_;
+  // Reserved once, so that the checks' pointers stay put.
+  std::vector<std::array<std::uint8_t, 256>> tables_;
   bool star_ = false;
   std::size_t fixed_ = 0;    // bytes every fitting word holds
   std::vector<Check> head_;  // before the first '*' (the whole pattern without one)

@@ -26,16 +26,20 @@ void AddShown(ResultList& results, std::string_view word, bool capitalized, std:
 
 namespace {
 
-// The pattern's test inside the store's walk, telling the walk how early a
-// word it turned away failed.
+// The pattern's test inside the store's walk.
 struct ClassTest {
-  static constexpr std::size_t kLongest = 15;
   const ClassMatcher& matcher;
   const WordFilter& filter;
 
   bool operator()(std::string_view word, std::uint8_t header) const {
     return matcher.Matches(word) && filter.Admits(word, header);
   }
+};
+
+// The same, telling the walk how early a word it turned away failed: only
+// where it can tell, since asking costs the walk for every word turned away.
+struct ClassPrefixTest : ClassTest {
+  static constexpr std::size_t kLongest = 15;
   std::size_t FailingPrefix(std::string_view word) const {
     std::size_t k = filter.ExcludedPrefix(word, kLongest);
     const std::size_t miss = matcher.FailingPrefix(word, kLongest);
@@ -65,12 +69,17 @@ void SearchClassPattern(TDic& dic, const ClassPattern& pattern, const WordFilter
   }
   dic.StartRange(first, minLength, last, maxLength);
   const ClassMatcher matcher(tokens);
-  const ClassTest test{matcher, filter};
   std::string_view word;
   bool abbreviation, foreign, capitalized;
   std::string shown;
-  while (dic.NextWordIf(test, word, abbreviation, foreign, capitalized))
-    AddShown(results, word, capitalized, shown);
+  auto walk = [&](const auto& test) {
+    while (dic.NextWordIf(test, word, abbreviation, foreign, capitalized))
+      AddShown(results, word, capitalized, shown);
+  };
+  if (matcher.HasHead() || filter.anyExcluded)
+    walk(ClassPrefixTest{{matcher, filter}});
+  else
+    walk(ClassTest{matcher, filter});
 }
 
 }  // namespace lexoran
