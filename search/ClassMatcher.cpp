@@ -6,7 +6,6 @@ ClassMatcher::ClassMatcher(const std::vector<PatternToken>& tokens) {
   // The positions as segments between stars; the '?' after a stretch's
   // first '*' add nothing, so they are dropped here.
   std::vector<Segment> parts(1);
-  tables_.reserve(tokens.size());
   for (std::size_t i = 0; i < tokens.size();) {
     const PatternToken& t = tokens[i];
     if (t.kind == PatternToken::Kind::kStar) {
@@ -17,14 +16,7 @@ ClassMatcher::ClassMatcher(const std::vector<PatternToken>& tokens) {
     }
     Segment& s = parts.back();
     if (t.kind == PatternToken::Kind::kLetters) {
-      std::array<std::uint8_t, 256>& table = tables_.emplace_back();
-      table.fill(0);
-      for (int l = 0; l < 26; ++l) {
-        if (!(t.letters & (LetterBits{1} << l))) continue;
-        table[static_cast<unsigned char>('a' + l)] = 1;
-        table[static_cast<unsigned char>('A' + l)] = 1;
-      }
-      s.checks.push_back({static_cast<std::int32_t>(s.size), table.data()});
+      s.checks.push_back({static_cast<std::int32_t>(s.size), t.letters});
     }
     ++s.size;
     ++i;
@@ -35,7 +27,7 @@ ClassMatcher::ClassMatcher(const std::vector<PatternToken>& tokens) {
   if (!star_) return;
   const Segment& tail = parts.back();
   for (const Check& c : tail.checks)
-    tail_.push_back({c.at - static_cast<std::int32_t>(tail.size), c.table});
+    tail_.push_back({c.at - static_cast<std::int32_t>(tail.size), c.letters});
   tailSize_ = tail.size;
   fixed_ += tailSize_;
   for (std::size_t i = 1; i + 1 < parts.size(); ++i) {

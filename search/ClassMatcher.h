@@ -18,9 +18,6 @@ namespace lexoran {
 class ClassMatcher {
  public:
   explicit ClassMatcher(const std::vector<PatternToken>& tokens);
-  // Its checks point into its own tables.
-  ClassMatcher(const ClassMatcher&) = delete;
-  ClassMatcher& operator=(const ClassMatcher&) = delete;
 
   bool Matches(std::string_view word) const {
     if (!star_) return word.size() == fixed_ && Fits(head_, word.data());
@@ -40,16 +37,16 @@ class ClassMatcher {
     for (const Check& c : head_) {
       const auto at = static_cast<std::size_t>(c.at);
       if (at >= longest || at >= word.size()) break;
-      if (!c.table[static_cast<unsigned char>(word[at])]) return at + 1;
+      if (!(kLetterBitOf[static_cast<unsigned char>(word[at])] & c.letters)) return at + 1;
     }
     return 0;
   }
 
  private:
-  // A position of letters: a byte fits when table[byte].
+  // A position of letters: a byte fits when its bit is among `letters`.
   struct Check {
     std::int32_t at;  // from the segment's anchor
-    const std::uint8_t* table;
+    LetterBits letters;
   };
   struct Segment {
     std::size_t size = 0;
@@ -58,14 +55,13 @@ class ClassMatcher {
   // Without an early exit: which position fails is unpredictable, and a
   // mispredicted branch costs more than the few lookups it would save.
   static bool Fits(const std::vector<Check>& checks, const char* anchor) {
-    std::uint8_t fits = 1;
-    for (const Check& c : checks) fits &= c.table[static_cast<unsigned char>(anchor[c.at])];
+    bool fits = true;
+    for (const Check& c : checks)
+      fits &= (kLetterBitOf[static_cast<unsigned char>(anchor[c.at])] & c.letters) != 0;
     return fits;
   }
   bool Middle(std::string_view word) const;
 
-  // Reserved once, so that the checks' pointers stay put.
-  std::vector<std::array<std::uint8_t, 256>> tables_;
   bool star_ = false;
   std::size_t fixed_ = 0;    // bytes every fitting word holds
   std::vector<Check> head_;  // before the first '*' (the whole pattern without one)

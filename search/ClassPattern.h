@@ -3,6 +3,7 @@
 // form letter classes ([abc], [a-e], [!abc], '@', '#') need, and that
 // --include, the length limits and the near misses work on for any pattern.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,21 @@ inline constexpr LetterBits kAllLetters = (LetterBits{1} << 26) - 1;
 inline constexpr LetterBits kVowels = (1u << 0) | (1u << 4) | (1u << 8) | (1u << 14) | (1u << 20);
 
 constexpr LetterBits LetterBit(char c) { return LetterBits{1} << (c - 'a'); }
+
+/// A byte of a word as the bit its letter has, either case; every other
+/// byte as kOtherByte, which no set of letters holds.
+inline constexpr LetterBits kOtherByte = LetterBits{1} << 31;
+inline constexpr auto kLetterBitOf = [] {
+  std::array<LetterBits, 256> bits{};
+  for (int b = 0; b < 256; ++b) bits[static_cast<std::size_t>(b)] = kOtherByte;
+  for (int l = 0; l < 26; ++l) {
+    bits[static_cast<std::size_t>('a' + l)] = LetterBits{1} << l;
+    bits[static_cast<std::size_t>('A' + l)] = LetterBits{1} << l;
+  }
+  return bits;
+}();
+/// What a single unknown letter takes: every byte.
+inline constexpr LetterBits kAnyByte = ~LetterBits{0};
 
 struct PatternToken {
   enum class Kind : std::uint8_t { kStar, kAny, kLetters };

@@ -15,17 +15,21 @@ constexpr std::size_t kLongest = 15;
 // byte there is not one of the position's letters. One walk finds the
 // words that miss exactly one.
 struct OneMiss {
-  std::vector<std::array<bool, 256>> tables;  // per position; all true for '?'
+  std::vector<LetterBits> letters;  // per position; kAnyByte for '?'
   const WordFilter& filter;
+
+  bool Misses(std::string_view word, std::size_t i) const {
+    return !(kLetterBitOf[static_cast<unsigned char>(word[i])] & letters[i]);
+  }
 
   // The first position the word misses after `from`, or its length.
   std::size_t NextMiss(std::string_view word, std::size_t from) const {
     for (std::size_t i = from; i < word.size(); ++i)
-      if (!tables[i][static_cast<unsigned char>(word[i])]) return i;
+      if (Misses(word, i)) return i;
     return word.size();
   }
   bool operator()(std::string_view word, std::uint8_t header) const {
-    if (word.size() != tables.size()) return false;
+    if (word.size() != letters.size()) return false;
     const std::size_t miss = NextMiss(word, 0);
     return miss < word.size() && NextMiss(word, miss + 1) == word.size() &&
            filter.Admits(word, header);
@@ -34,11 +38,11 @@ struct OneMiss {
   // begins with it.
   std::size_t FailingPrefix(std::string_view word) const {
     // The walk may ask about a word of another length too.
-    const std::size_t n = std::min({word.size(), tables.size(), kLongest});
+    const std::size_t n = std::min({word.size(), letters.size(), kLongest});
     std::size_t k = filter.ExcludedPrefix(word, kLongest);
     int misses = 0;
     for (std::size_t i = 0; i < n && i + 1 < k; ++i)
-      if (!tables[i][static_cast<unsigned char>(word[i])] && ++misses == 2) k = i + 1;
+      if (Misses(word, i) && ++misses == 2) k = i + 1;
     return k <= kLongest ? k : 0;
   }
 };
@@ -62,20 +66,6 @@ struct AnyFreed {
   }
 };
 
-std::array<bool, 256> TableOf(const PatternToken& t) {
-  std::array<bool, 256> table{};
-  if (t.kind != PatternToken::Kind::kLetters) {
-    table.fill(true);
-    return table;
-  }
-  for (int l = 0; l < 26; ++l) {
-    if (!(t.letters & (LetterBits{1} << l))) continue;
-    table[static_cast<unsigned char>('a' + l)] = true;
-    table[static_cast<unsigned char>('A' + l)] = true;
-  }
-  return table;
-}
-
 }  // namespace
 
 std::string NearMissHeading(std::size_t position) {
@@ -87,6 +77,10 @@ std::vector<NearMissGroup> FindNearMisses(TDic& dic, const ClassPattern& pattern
   std::vector<NearMissGroup> groups;
   std::uint32_t minLength, maxLength;
   if (!PatternLengths(pattern, filter, minLength, maxLength)) return groups;
+  // Freeing a position leaves the length as it is: a pattern longer than
+  // every word has no near misses, and is not worth a matcher per position.
+  if (dic.MaxWordLength() < 0 || minLength > static_cast<std::uint32_t>(dic.MaxWordLength()))
+    return groups;
   // The positions that can be freed, from 1 among the pattern's positions.
   const auto& tokens = pattern.Tokens();
   std::vector<std::size_t> known;      // index into tokens
@@ -113,7 +107,8 @@ std::vector<NearMissGroup> FindNearMisses(TDic& dic, const ClassPattern& pattern
   };
   if (!pattern.HasStar()) {
     OneMiss test{{}, filter};
-    for (const PatternToken& t : tokens) test.tables.push_back(TableOf(t));
+    for (const PatternToken& t : tokens)
+      test.letters.push_back(t.kind == PatternToken::Kind::kLetters ? t.letters : kAnyByte);
     // The token of each word position, to find the group of a miss.
     std::vector<std::size_t> slot(tokens.size(), 0);
     for (std::size_t k = 0; k < known.size(); ++k) slot[known[k]] = k;
