@@ -208,7 +208,8 @@ TEST_F(PackFixture, AMissingInputWritesNothing) {
   Run r = Lexoran({"pack", "--word-list", "--names", dir.Path() + "none.txt",
                    dir.Write("in.txt", "cat\n"), dir.Path() + "out.dic"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "lexoran: Dictionary file " + dir.Path() + "none.txt not found.\n");
+  EXPECT_EQ(r.err,
+            "lexoran: cannot read \"" + dir.Path() + "none.txt\": No such file or directory\n");
   EXPECT_EQ(Files(), (std::vector<std::string>{"in.txt"}));
 }
 
