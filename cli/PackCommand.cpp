@@ -7,8 +7,8 @@
 #include "AccentFold.h"
 #include "CliPlatform.h"
 #include "Diagnostic.h"
+#include "EntriesOfText.h"
 #include "PackedFileWriter.h"
-#include "UDict.h"
 #include "Unreadable.h"
 #include "WordListPacker.h"
 
@@ -70,23 +70,14 @@ int PackCommand::Run(const CommandContext& context) {
     }
   }
   CliPlatform platform(err);
-  const std::string& appDir = context.appDir;
   WordListPacker packer;
   const bool ok = RunEvent(platform, [&] {
     // Everything is read before anything is written, so OUTPUT may be one
     // of the inputs.
     const std::string text = ReadWholeFile(RealFileSystem(), input_);
-    if (LooksPacked(text)) {
-      TDic dic(appDir, nullptr);
-      dic.Load(input_);
-      packer.AddEntries(dic.Entries, input_);
-    } else if (wordList_) {
-      packer.AddList(text, ListKind::ByCase, input_);
-    } else {
-      TDic dic(appDir, nullptr);
-      dic.LoadText(input_);
-      packer.AddEntries(dic.Entries, input_);
-    }
+    if (LooksPacked(text)) packer.AddEntries(PackedEntriesOf(text), input_);
+    else if (wordList_) packer.AddList(text, ListKind::ByCase, input_);
+    else packer.AddEntries(PlainTextEntriesOf(text), input_);
     const std::pair<const std::vector<std::string>*, ListKind> lists[] = {
         {&words_, ListKind::Words},
         {&names_, ListKind::Names},
