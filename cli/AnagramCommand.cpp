@@ -66,18 +66,18 @@ void AnagramCommand::AddOptions(CLI::App& command) {
   auto* words = command.add_option(
       "--words", words_,
       "List every way to split the letters into at most N words (1 to 64), each phrase once: "
-      "its words in dictionary order, the phrases in dictionary order");
+      "its words in dictionary order, the phrases in dictionary order (not with --fit or --sub)");
   words->type_name("N");
   auto* fit = command
                   .add_option("--fit", fit_,
                               "List only the words that also fit PATTERN (the search's "
-                              "pattern syntax)")
+                              "pattern syntax; not with --words or --sub)")
                   ->type_name("PATTERN")
                   ->excludes(words);
   auto* sub = command
                   .add_flag("--sub", sub_,
                             "List the words made from some of the letters, each used at most "
-                            "as often as given, the longest first")
+                            "as often as given, the longest first (not with --words or --fit)")
                   ->excludes(words)
                   ->excludes(fit);
   command.add_option("--min-length", minLength_, "With --sub, only words of at least N letters")

@@ -17,6 +17,7 @@
 #include "StreamResults.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
+#include "Unreadable.h"
 
 namespace lexoran {
 namespace {
@@ -209,7 +210,7 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   if (fromFile) {
     file.open(batchFile_, std::ios::binary);
     if (!file) {
-      Diagnostic(err) << "cannot read \"" << batchFile_ << "\": " << std::strerror(errno) << '\n';
+      Diagnostic(err) << CannotRead(batchFile_, errno) << '\n';
       return 2;
     }
     in = &file;
@@ -258,9 +259,8 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   }
   view.results.Flush();
   if (in->bad()) {
-    Diagnostic(err) << "cannot read "
-                    << (fromFile ? "\"" + batchFile_ + "\"" : std::string("the standard input"))
-                    << ": " << std::strerror(errno) << '\n';
+    if (fromFile) Diagnostic(err) << CannotRead(batchFile_, errno) << '\n';
+    else Diagnostic(err) << "cannot read the standard input: " << std::strerror(errno) << '\n';
     return 2;
   }
   return anyFailed ? 2 : anyFound ? 0 : 1;

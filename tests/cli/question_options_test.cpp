@@ -87,7 +87,7 @@ TEST_F(QuestionOptions, AnagramSub) {
       {{"anagram", "--sub", "e?"}, 0, "a\n", ""},
       {{"anagram", "--sub", "zz"}, 1, "", "lexoran: No words found\n"},
       {{"anagram", "--min-length", "3", "aenrstl"}, 2, "",
-       "lexoran: --min-length requires --sub\nlexoran: see 'lexoran --help'\n"},
+       "lexoran: --min-length requires --sub\nlexoran: see 'lexoran anagram --help'\n"},
   });
 }
 
