@@ -19,6 +19,7 @@
 #include "StreamResults.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
+#include "Unreadable.h"
 #include "WordNet.h"
 
 namespace lexoran {
@@ -186,7 +187,7 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   if (fromFile) {
     file.open(batchFile_, std::ios::binary);
     if (!file) {
-      Diagnostic(err) << "cannot read \"" << batchFile_ << "\": " << std::strerror(errno) << '\n';
+      Diagnostic(err) << CannotRead(batchFile_, errno) << '\n';
       return 2;
     }
     in = &file;
@@ -229,9 +230,8 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   }
   view.results.Flush();
   if (in->bad()) {
-    Diagnostic(err) << "cannot read "
-                    << (fromFile ? "\"" + batchFile_ + "\"" : std::string("the standard input"))
-                    << ": " << std::strerror(errno) << '\n';
+    if (fromFile) Diagnostic(err) << CannotRead(batchFile_, errno) << '\n';
+    else Diagnostic(err) << "cannot read the standard input: " << std::strerror(errno) << '\n';
     return 2;
   }
   return anyFailed ? 2 : anyFound ? 0 : 1;

@@ -158,12 +158,19 @@ TEST_F(CliFixture, OutputBeyondOneBufferAndAWordLongerThanItStayWhole) {
 TEST_F(CliFixture, DictionaryErrorsNameTheFile) {
   CliRun missing = Lexoran({"search", "--dict", dir.Path() + "gone.dic", "c?t"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "lexoran: Dictionary file " + dir.Path() + "gone.dic not found\n");
+  EXPECT_EQ(missing.err,
+            "lexoran: cannot read \"" + dir.Path() + "gone.dic\": No such file or directory\n");
 
-  // A folder is no file.
+  // A folder is no file, and a link loop is said to be one.
   CliRun folder = Lexoran({"search", "--dict", dir.Path(), "c?t"});
   EXPECT_EQ(folder.status, 2);
-  EXPECT_EQ(folder.err, "lexoran: Dictionary file " + dir.Path() + " not found\n");
+  EXPECT_EQ(folder.err, "lexoran: cannot read \"" + dir.Path() + "\": Is a directory\n");
+  const std::string loop = dir.Path() + "loop";
+  ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+  CliRun looped = Lexoran({"search", "--dict", loop, "c?t"});
+  EXPECT_EQ(looped.status, 2);
+  EXPECT_EQ(looped.err,
+            "lexoran: cannot read \"" + loop + "\": Too many levels of symbolic links\n");
 
   // A FIFO with no writer is refused at once rather than waited on.
   const std::string fifo = dir.Path() + "fifo";
@@ -198,7 +205,8 @@ TEST_F(CliFixture, PatternThatLooksLikeAnOption) {
 TEST_F(CliFixture, DefaultDictionaryIsFoundButSettingsAreNeverWritten) {
   CliRun none = Lexoran({"search", "c?t"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "lexoran: Dictionary file " + dir.Path() + "Full.Dic not found\n");
+  EXPECT_EQ(none.err,
+            "lexoran: cannot read \"" + dir.Path() + "Full.Dic\": No such file or directory\n");
   EXPECT_FALSE(RealFileSystem().FileExists(dir.Path() + "Dic.ini"));
 
   dir.Write("Full.Dic", "\x80" "car\r\n\x82t\r\n");
@@ -284,6 +292,34 @@ TEST_F(CliFixture, VersionAndTheUnknownCommand) {
   EXPECT_EQ(bogus.err,
             "lexoran: unknown command 'bogus'\n"
             "lexoran: the commands are search, anagram, pack, dump and define; see 'lexoran --help'\n");
+}
+
+TEST_F(CliFixture, UsageErrorsPointToTheCommandsHelp) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"search", "new", "york"},
+       "lexoran: the following argument was not expected: york\n"
+       "lexoran: a pattern with spaces goes in quotes: lexoran search 'new york'\n"
+       "lexoran: see 'lexoran search --help'\n"},
+      {{"search", "--bogus", "x"},
+       "lexoran: the following argument was not expected: --bogus\n"
+       "lexoran: see 'lexoran search --help'\n"},
+      {{"anagram"}, "lexoran: LETTERS is required\nlexoran: see 'lexoran anagram --help'\n"},
+      {{"--bogus"}, "lexoran: a subcommand is required\nlexoran: see 'lexoran --help'\n"},
+  };
+  for (const auto& c : cases) {
+    CliRun r = Lexoran(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+  }
+  // The parser's bookkeeping stays out of the help.
+  for (const char* command : {"search", "anagram", "pack", "dump"}) {
+    const std::string help = Lexoran({command, "--help"}).out;
+    for (const char* leftover : {"REQUIRED", "Excludes:", " TEXT"})
+      EXPECT_EQ(help.find(leftover), std::string::npos) << command << ": " << leftover;
+  }
 }
 
 TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
