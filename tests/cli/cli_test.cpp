@@ -121,7 +121,7 @@ TEST_F(CliFixture, WithoutWordNetDefineAndSearchDefineFailWithTheReason) {
   const std::string missing = dir.Path() + "no-wordnet";
   ::setenv("LEXORAN_WORDNET_DIR", missing.c_str(), 1);
   const std::string reason =
-      "lexoran: Cannot read WordNet data \"" + missing + "/index.noun\": No such file or directory\n";
+      "lexoran: cannot read WordNet data \"" + missing + "/index.noun\": No such file or directory\n";
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"define", "cat"}, {"search", "--dict", dict, "--define", "c?t"},
         {"search", "--dict", dict, "--define", "--batch", dir.Write("p", "c?t\n")}}) {

@@ -95,9 +95,9 @@ TEST(WordNetOpenTest, AMissingOrUnreadableFileIsNamedWithItsReason) {
 
   const std::pair<std::string, std::string> rows[] = {
       {dir.Path() + "none",
-       "Cannot read WordNet data \"" + dir.Path() + "none/index.noun\": No such file or directory"},
-      {folder, "Cannot read WordNet data \"" + folder + "data.verb\": not a regular file"},
-      {fifo, "Cannot read WordNet data \"" + fifo + "adv.exc\": not a regular file"},
+       "cannot read WordNet data \"" + dir.Path() + "none/index.noun\": No such file or directory"},
+      {folder, "cannot read WordNet data \"" + folder + "data.verb\": Is a directory"},
+      {fifo, "cannot read WordNet data \"" + fifo + "adv.exc\": not a regular file"},
   };
   for (const auto& [path, problem] : rows) {
     std::string got;
@@ -169,7 +169,7 @@ TEST(MeaningSourceTest, TheBoxShowsTheSensesOrWhyThereAreNone) {
   missing.ShowBox(platform, "orange");
   missing.ShowBox(platform, "oranges");
   ASSERT_EQ(platform.meanings.size(), 3u) << "the reason is given once";
-  EXPECT_EQ(platform.meanings[2], "orange: No meanings: Cannot read WordNet data \"" +
+  EXPECT_EQ(platform.meanings[2], "orange: No meanings: cannot read WordNet data \"" +
                                       dir.Path() + "none/index.noun\": No such file or directory");
   EXPECT_TRUE(platform.messages.empty());
 }

@@ -426,7 +426,7 @@ TEST_F(WindowTest, WithoutWordNetTheBoxSaysWhyOnceAndSearchesGoOn) {
     EXPECT_EQ(HoverFirstRow(), "");
     DoubleClickRow(0);
   }
-  EXPECT_EQ(fake.meanings, Words{"oranges: No meanings: Cannot read WordNet data \"" + missing +
+  EXPECT_EQ(fake.meanings, Words{"oranges: No meanings: cannot read WordNet data \"" + missing +
                                  "/index.noun\": No such file or directory"});
   EXPECT_TRUE(fake.messages.empty());
   EXPECT_TRUE(fake.errors.empty());
