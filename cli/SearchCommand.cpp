@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 #include "BatchStores.h"
 #include "CliPlatform.h"
 #include "CommonOptions.h"
+#include "DefiningResults.h"
 #include "Diagnostic.h"
 #include "FdInputBuffer.h"
 #include "Search.h"
@@ -18,6 +20,7 @@
 #include "UDict.h"
 #include "USearchAnagrams.h"
 #include "Unreadable.h"
+#include "WordNet.h"
 
 namespace lexoran {
 namespace {
@@ -29,10 +32,13 @@ class CliSearchView : public SearchView {
       : results(out), input_(std::move(input)), options_(std::move(options)) {}
   SearchInput ReadSearchInput() override { return input_; }
   PatternOptions ReadPatternOptions() override { return options_; }
-  ResultList& Results() override { return results; }
+  ResultList& Results() override {
+    return definitions ? static_cast<ResultList&>(*definitions) : results;
+  }
   void SetPattern(std::string pattern) { input_.Pattern = std::move(pattern); }
 
   StreamResults results;
+  std::unique_ptr<DefiningResults> definitions;  // --define
 
  private:
   SearchInput input_;
@@ -53,6 +59,19 @@ bool ListNearMisses(WordSearch& search, StreamResults& results) {
       results.Add(item);
     }
   results.EndUpdate();
+  return true;
+}
+
+// --define: WordNet is opened before the search, so that a database that
+// cannot be read fails the command before any line is written.
+bool AddDefinitions(CliSearchView& view, std::unique_ptr<WordNet>& wordNet, std::ostream& err) {
+  std::string problem;
+  wordNet = WordNet::Open(WordNetFolder(), problem);
+  if (!wordNet) {
+    Diagnostic(err) << problem << '\n';
+    return false;
+  }
+  view.definitions = std::make_unique<DefiningResults>(view.results, *wordNet);
   return true;
 }
 
@@ -146,6 +165,9 @@ void SearchCommand::AddOptions(CLI::App& command) {
                            "input) and print PATTERN<TAB>WORD lines")
                ->expected(0, 1)
                ->type_name("[FILE]");
+  command.add_flag("--define", define_,
+                   "Follow each word with a tab and the definition of its first sense in "
+                   "WordNet (nothing after the tab when it has none)");
   command
       .add_option("PATTERN", input_.Pattern,
                   "Known letters; '-', '_', '/', '?' or space for one unknown letter, '*' "
@@ -176,6 +198,8 @@ int SearchCommand::SearchOne(const CommandContext& context) const {
   }
   CliPlatform platform(err, anagram_);
   CliSearchView view(context.out, input_, options_);
+  std::unique_ptr<WordNet> wordNet;
+  if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
   TDic dic(context.appDir, &platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   TSearchAnagrams anagrams(dic, &platform);
@@ -217,6 +241,8 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   }
   CliPlatform platform(err, anagram_);
   CliSearchView view(context.out, input_, options_);
+  std::unique_ptr<WordNet> wordNet;
+  if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
   TDic dic(context.appDir, &platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   BatchStores stores(dic);

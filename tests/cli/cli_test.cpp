@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,64 @@ TEST_F(CliFixture, SearchPrintsTheFitsAndExitStatusTellsTheOutcome) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+TEST_F(CliFixture, DefineAndSearchDefineReadTheInstalledWordNet) {
+  const std::string dict = dir.Write("cats.txt", "cat frenne oranges\n");
+  const std::string cat =
+      "feline mammal usually having thick soft fur and no ability to roar: domestic cats; "
+      "wildcats";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"define", "frenne"}, 1, "", "lexoran: no meaning found for 'frenne'\n"},
+      {{"define", "frenne", "zzq"}, 1, "",
+       "lexoran: no meaning found for 'frenne'\nlexoran: no meaning found for 'zzq'\n"},
+      {{"search", "--dict", dict, "--define", "*"}, 0,
+       "cat\t" + cat + "\nfrenne\t\noranges\tround yellow to orange fruit of any of several "
+       "citrus trees\n", ""},
+      {{"search", "--dict", dict, "--define", "zz??"}, 1, "", "lexoran: No words found\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    CliRun r = Lexoran(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // Words with meanings are parted by a blank line, and one without does
+  // not change the status.
+  CliRun r = Lexoran({"define", "oranges", "frenne", "Cat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.starts_with("oranges: see orange\nnoun\n  1. orange: round")) << r.out;
+  EXPECT_NE(r.out.find("citrus trees\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\n\nCat\nnoun\n  1. cat, true cat: " + cat), std::string::npos);
+  EXPECT_EQ(r.err, "lexoran: no meaning found for 'frenne'\n");
+  r = Lexoran({"search", "--dict", dict, "--define", "--batch", dir.Write("p", "c?t\nzz?\n")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "c?t\tcat\t" + cat + "\n");
+}
+
+TEST_F(CliFixture, WithoutWordNetDefineAndSearchDefineFailWithTheReason) {
+  const std::string dict = dir.Write("cats.txt", "cat\n");
+  const std::string missing = dir.Path() + "no-wordnet";
+  ::setenv("LEXORAN_WORDNET_DIR", missing.c_str(), 1);
+  const std::string reason =
+      "lexoran: cannot read WordNet data \"" + missing + "/index.noun\": No such file or directory\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"define", "cat"}, {"search", "--dict", dict, "--define", "c?t"},
+        {"search", "--dict", dict, "--define", "--batch", dir.Write("p", "c?t\n")}}) {
+    SCOPED_TRACE(args[1]);
+    CliRun r = Lexoran(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, reason);
+  }
+  ::unsetenv("LEXORAN_WORDNET_DIR");
+  // Without --define the search never looks.
+  EXPECT_EQ(Lexoran({"search", "--dict", dict, "c?t"}).status, 0);
 }
 
 TEST_F(CliFixture, OutputBeyondOneBufferAndAWordLongerThanItStayWhole) {
@@ -232,7 +291,7 @@ TEST_F(CliFixture, VersionAndTheUnknownCommand) {
   EXPECT_EQ(bogus.status, 2);
   EXPECT_EQ(bogus.err,
             "lexoran: unknown command 'bogus'\n"
-            "lexoran: the commands are search, anagram, pack and dump; see 'lexoran --help'\n");
+            "lexoran: the commands are search, anagram, pack, dump and define; see 'lexoran --help'\n");
 }
 
 TEST_F(CliFixture, UsageErrorsPointToTheCommandsHelp) {
