@@ -10,6 +10,7 @@ namespace lexoran {
 namespace {
 
 constexpr std::size_t kLongest = 15;
+constexpr std::size_t kMostFreedChecks = std::size_t{1} << 22;
 
 // A pattern without '*': a word of its length misses a position when its
 // byte there is not one of the position's letters. One walk finds the
@@ -115,6 +116,9 @@ std::vector<NearMissGroup> FindNearMisses(TDic& dic, const ClassPattern& pattern
     while (dic.NextWordIf(test, word, abbreviation, foreign, capitalized))
       keep(slot[test.NextMiss(word, 0)]);
   } else {
+    // A matcher per freed position: a pattern of thousands of letters
+    // between stars, fitting only a word as long, is not worth their memory.
+    if (known.size() * tokens.size() > kMostFreedChecks) return groups;
     std::vector<std::unique_ptr<ClassMatcher>> freed;
     for (std::size_t i : known) {
       std::vector<PatternToken> variant = tokens;

@@ -24,7 +24,8 @@ struct NearMissGroup {
 /// The groups that hold words, by position. A word that fits the pattern
 /// itself is no near miss; with '*' in the pattern a word may fit with
 /// either of two positions freed and then comes in both groups. Words pass
-/// `filter` as a search's words do.
+/// `filter` as a search's words do. A pattern with '*' and more than about
+/// two thousand known positions gets none.
 std::vector<NearMissGroup> FindNearMisses(TDic& dic, const ClassPattern& pattern,
                                           const WordFilter& filter);
 
