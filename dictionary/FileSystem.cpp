@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <utility>
 
@@ -113,11 +114,16 @@ std::string TempPrefix(const std::string& path) {
   return folder + "." + path.substr(folder.size()) + std::string(kTempInfix);
 }
 
+// A temporary is created, then locked: one that is unlocked and this young
+// may be another write's, caught between the two.
+constexpr std::time_t kStaleAfterSeconds = 10;
+
 void RemoveStaleTemps(const std::string& tempPrefix) {
   const std::string folder = FolderOf(tempPrefix);
   const std::string prefix = tempPrefix.substr(folder.size());
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
+  const std::time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
     if (!name.starts_with(prefix) || name.size() != prefix.size() + kTempRandom) continue;
@@ -125,8 +131,13 @@ void RemoveStaleTemps(const std::string& tempPrefix) {
     Fd fd(::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
     if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime < kStaleAfterSeconds) continue;
     // Locked: another write is under way.
     if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) continue;
+    // The name may have passed to another file since it was opened.
+    struct stat named;
+    if (::lstat(temp.c_str(), &named) != 0 || named.st_ino != st.st_ino || named.st_dev != st.st_dev)
+      continue;
     ::unlink(temp.c_str());
   }
   ::closedir(dir);
@@ -175,11 +186,22 @@ class TempFileWriter : public ByteWriter {
   void Open() {
     const std::string prefix = TempPrefix(path_);
     RemoveStaleTemps(prefix);
-    std::string tmp = prefix + "XXXXXX";
-    fd_ = ::mkstemp(tmp.data());
-    if (fd_ < 0) throw SystemError("Cannot create", name_, errno);
-    tmp_ = tmp;
-    ::flock(fd_, LOCK_EX);
+    // Another write's clean-up may take a temporary in the moment between
+    // its creation and its lock: it is then made again.
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+      std::string tmp = prefix + "XXXXXX";
+      Fd fd(::mkstemp(tmp.data()));
+      if (fd.fd < 0) throw SystemError("Cannot create", name_, errno);
+      ::flock(fd.fd, LOCK_EX);
+      struct stat mine, named;
+      if (::fstat(fd.fd, &mine) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
+          mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
+        fd_ = fd.Release();
+        tmp_ = tmp;
+      } else if (attempt == 8) {
+        throw SystemError("Cannot create", name_, ENOENT);
+      }
+    }
   }
 
   void Write(const char* data, std::size_t size) override { WriteAll(fd_, data, size, name_); }
