@@ -250,9 +250,18 @@ class TempFileWriter : public ByteWriter {
   int fd_ = -1;
 };
 
-std::unique_ptr<ByteWriter> OpenDirect(const std::string& name, const std::string& path) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+std::unique_ptr<ByteWriter> OpenDirect(const std::string& name, const std::string& path,
+                                       const struct stat& st) {
+  // O_NONBLOCK: opening a FIFO that nothing reads would otherwise wait for
+  // a reader for good.
+  Fd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.fd < 0 && errno == ENXIO && S_ISFIFO(st.st_mode))
+    throw FileError("Cannot open", name, "Is a FIFO with no reader");
   if (fd.fd < 0) throw SystemError("Cannot open", name, errno);
+  // Writes may wait again: a reader is there to take the bytes.
+  const int flags = ::fcntl(fd.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    throw SystemError("Cannot open", name, errno);
   return std::make_unique<DirectWriter>(fd.Release(), name);
 }
 
@@ -308,7 +317,7 @@ class PosixFileSystem : public FileSystem {
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) throw SystemError("Cannot create", name, EISDIR);
-    if (exists && !S_ISREG(st.st_mode)) return OpenDirect(name, path);
+    if (exists && !S_ISREG(st.st_mode)) return OpenDirect(name, path, st);
     // The rename would replace a write-protected file as easily as any
     // other; its protection is honoured, also for a user whom it does not
     // bind.
