@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -109,9 +110,22 @@ std::string LinkTarget(const std::string& name) {
 constexpr std::string_view kTempInfix = ".new-";
 constexpr std::size_t kTempRandom = 6;  // mkstemp's XXXXXX
 
+// A long name is cut in the temporary's name, which must stay within the
+// folder's limit on names when the file's own name does.
 std::string TempPrefix(const std::string& path) {
   const std::string folder = FolderOf(path);
-  return folder + "." + path.substr(folder.size()) + std::string(kTempInfix);
+  std::string base = path.substr(folder.size());
+  long max = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  if (max <= 0) max = NAME_MAX;
+  const std::size_t extra = 1 + kTempInfix.size() + kTempRandom;
+  const std::size_t room = static_cast<std::size_t>(max) > extra ? static_cast<std::size_t>(max) - extra : 0;
+  if (base.size() > room) {
+    std::size_t cut = room;
+    // At a character's start, for file systems that hold names as UTF-8.
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+    base.resize(cut);
+  }
+  return folder + "." + base + std::string(kTempInfix);
 }
 
 // A temporary is created, then locked: one that is unlocked and this young

@@ -84,6 +84,11 @@ TEST(ReplacingWriter, OddOutputsAreWrittenOrRefusedButNeverWaitedOn) {
          EXPECT_TRUE(S_ISFIFO(st.st_mode));
          EXPECT_EQ(Listing(dir.Path()), Strings{"out"});
        }},
+      {"a name of 254 bytes, longest but one",
+       [](const TempDir& dir) { return dir.Path() + std::string(250, 'n') + ".dic"; }, "", "",
+       [](const TempDir& dir, const std::string&) {
+         EXPECT_EQ(Listing(dir.Path()), Strings{std::string(250, 'n') + ".dic"});
+       }},
   };
   for (const Writer& writer : Writers()) {
     for (const Row& row : rows) {
