@@ -89,7 +89,8 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& nam
 }
 
 // Where a write to `name` lands: the end of its chain of links, which may
-// not exist yet (a dangling link is written by creating its target).
+// not exist yet (a dangling link is written by creating its target). A loop
+// is refused: replacing its last link would break the chain silently.
 std::string LinkTarget(const std::string& name) {
   std::string path = name;
   // The kernel's own limit on links followed in one lookup.
@@ -102,7 +103,7 @@ std::string LinkTarget(const std::string& name) {
     target.resize(static_cast<std::size_t>(n));
     path = target.starts_with('/') ? target : FolderOf(path) + target;
   }
-  return path;  // a loop: the write then fails with the system's reason
+  throw SystemError("Cannot write", name, ELOOP);
 }
 
 // Temporary files are named ".<name>.new-XXXXXX" and locked while written,

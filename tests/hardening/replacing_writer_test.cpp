@@ -89,6 +89,20 @@ TEST(ReplacingWriter, OddOutputsAreWrittenOrRefusedButNeverWaitedOn) {
        [](const TempDir& dir, const std::string&) {
          EXPECT_EQ(Listing(dir.Path()), Strings{std::string(250, 'n') + ".dic"});
        }},
+      {"a link loop",
+       [](const TempDir& dir) {
+         EXPECT_EQ(::symlink("b", (dir.Path() + "a").c_str()), 0);
+         EXPECT_EQ(::symlink("a", (dir.Path() + "b").c_str()), 0);
+         return dir.Path() + "a";
+       },
+       "Cannot write file \"{}\". Too many levels of symbolic links",
+       "Cannot write file \"{}\". Too many levels of symbolic links",
+       [](const TempDir& dir, const std::string&) {
+         EXPECT_EQ(Listing(dir.Path()), (Strings{"a", "b"}));
+         char target[8] = {};
+         EXPECT_EQ(::readlink((dir.Path() + "a").c_str(), target, sizeof target), 1);
+         EXPECT_EQ(::readlink((dir.Path() + "b").c_str(), target, sizeof target), 1);
+       }},
   };
   for (const Writer& writer : Writers()) {
     for (const Row& row : rows) {
