@@ -28,7 +28,8 @@ class PhraseSearch {
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
       const std::string& w = candidates_[i].word;
       if (byLength_.size() <= w.size()) byLength_.resize(w.size() + 1);
-      byLength_[w.size()].push_back(i);
+      byLength_[w.size()].index.push_back(i);
+      byLength_[w.size()].letters += w;
       std::string key = w;
       std::sort(key.begin(), key.end());
       byLetters_[key].push_back(i);
@@ -110,13 +111,16 @@ class PhraseSearch {
       return;
     }
     if (pool.Size >= byLength_.size()) return;
-    const auto& same = byLength_[pool.Size];
+    const SameLength& same = byLength_[pool.Size];
     std::uint32_t used[26];
-    for (auto i = std::lower_bound(same.begin(), same.end(), from); i != same.end(); ++i) {
+    const auto first = std::lower_bound(same.index.begin(), same.index.end(), from);
+    for (std::size_t k = static_cast<std::size_t>(first - same.index.begin());
+         k < same.index.size(); ++k) {
       if (!Step()) return;
       std::fill(std::begin(used), std::end(used), 0u);
       std::uint32_t blanksUsed;
-      if (pool.Fits(candidates_[*i].word, used, blanksUsed)) Emit(*i);
+      const std::string_view word(same.letters.data() + k * pool.Size, pool.Size);
+      if (pool.Fits(word, used, blanksUsed)) Emit(same.index[k]);
     }
   }
 
@@ -126,7 +130,13 @@ class PhraseSearch {
   std::uint64_t left_;
   bool stopped_ = false;
   ResultList& results_;
-  std::vector<std::vector<std::size_t>> byLength_;
+  // The candidates of one length, and their letters one after another, so
+  // that trying them all reads memory in order.
+  struct SameLength {
+    std::vector<std::size_t> index;
+    std::string letters;
+  };
+  std::vector<SameLength> byLength_;
   std::unordered_map<std::string, std::vector<std::size_t>> byLetters_;
   std::vector<std::size_t> phrase_;
   std::string line_;
