@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "DicForm.h"
+#include "MeaningBox.h"
 #include "QtPlatform.h"
 #include "TestFiles.h"
 #include "UDict.h"
@@ -158,6 +159,31 @@ TEST(QtPlatformTest, ErrorReportHasTheProgramTitleAndTheErrorIcon) {
   EXPECT_EQ(seen.buttons, QStringList{"OK"});
 }
 
+TEST(QtPlatformTest, MeaningsBoxIsTitledWithTheWordAndClosesOnEnterOrEsc) {
+  QtPlatform platform;
+  const std::string text = "oranges: see orange\nnoun\n  1. orange: <b>citrus</b>\n";
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    QString title, shown;
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<MeaningBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      QTest::qWaitForWindowActive(box);
+      title = box->windowTitle();
+      shown = box->Text();
+      QTest::keyClick(box, key);
+      QTimer::singleShot(2000, box, [&leftOpen, box] {
+        leftOpen = true;
+        box->done(-1);
+      });
+    });
+    platform.ShowMeanings("oranges", text);
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(title, "oranges");
+    EXPECT_EQ(shown.toStdString(), text);  // plain text, tags and all
+  }
+}
+
 TEST(QtPlatformTest, BusyCursorNests) {
   QtPlatform platform;
   platform.SetBusy(true);
@@ -240,6 +266,30 @@ TEST_F(ChooserFixture, AcceptsAMissingFileAndKeepsTheNameChosenLast) {
   EXPECT_FALSE(Choose(nullptr, dir.Path()));
   EXPECT_EQ(platform.ChooserFileName(), words);
   EXPECT_EQ(nameBox, "words.txt");
+}
+
+TEST(DefaultSuffixTest, FindsTheSuffixInAnyCaseBeforeAddingIt) {
+  TempDir dir;
+  dir.Write("British.Dic", "x\n");
+  dir.Write("both.DIC", "x\n");
+  dir.Write("both.dic", "x\n");
+  dir.Write("odd[1].Dic", "x\n");
+  dir.Write("Upper.DIC", "x\n");
+  const QString folder = QString::fromStdString(dir.Path());
+  const struct {
+    const char* typed;
+    const char* taken;
+  } rows[] = {
+      {"British", "British.Dic"},   // the bundled spelling on a case-sensitive disk
+      {"both", "both.dic"},         // the exact spelling wins
+      {"odd[1]", "odd[1].Dic"},     // no glob in the typed name
+      {"Upper", "Upper.DIC"},
+      {"british", "british.dic"},   // only the suffix may differ in case
+      {"missing", "missing.dic"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(WithDefaultSuffix(folder + row.typed, "dic"), folder + row.taken) << row.typed;
+  }
 }
 
 TEST(QtPlatformTest, ChooserWithoutHostCountsAsCancelled) {
