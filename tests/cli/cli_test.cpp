@@ -342,6 +342,7 @@ TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
       {"anagram", "--dict", dict, "--words", "65", "ab"},
       {"anagram", "--dict", dict, "--words", "2", "--fit", "c?t", "tac"},
       {"anagram", "--dict", dict, "--fit", "c4t", "tac"},
+      {"anagram", "--dict", dict, "--fit", "", "tac"},
       {"dump", dir.Path()},
   };
   for (const auto& args : runs) {
@@ -376,6 +377,9 @@ TEST_F(CliFixture, AnagramCommand) {
       {{"--words", "2", "tacnat"}, 0, "act tan\ncat tan\n", ""},
       {{"--words", "3", "tca tca"}, 0, "act act\nact cat\ncat cat\n", ""},
       {{"zzz"}, 1, "", "lexoran: No words found\n"},
+      {{"a\x1b]0;x\x07" "b"}, 2, "",
+       "lexoran: the letters may be only 'a'..'z', '?' for any one letter, and spaces: "
+       "'a\\x1b]0;x\\x07b'\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"anagram", "--dict", dict};
