@@ -1,5 +1,6 @@
 #include "SearchCommand.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -185,6 +186,13 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   std::istream* in = &standardInput;
   const bool fromFile = !batchFile_.empty() && batchFile_ != "-";
   if (fromFile) {
+    // A device such as /dev/urandom never ends, and no line of it is a
+    // pattern: refused, as --dict refuses it. Pipes and files are read.
+    struct stat st;
+    if (::stat(batchFile_.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
+      Diagnostic(err) << "cannot read \"" << batchFile_ << "\": Not a regular file or pipe\n";
+      return 2;
+    }
     file.open(batchFile_, std::ios::binary);
     if (!file) {
       Diagnostic(err) << CannotRead(batchFile_, errno) << '\n';

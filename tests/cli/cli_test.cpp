@@ -335,6 +335,7 @@ TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
       {"search", "--dict", dict, "--batch", dir.Path() + "gone.txt"},
       {"search", "--dict", dict, "--batch", dir.Path()},
       {"search", "--dict", dict, "--batch", dict, "c?t"},
+      {"search", "--dict", dict, "--batch", "/dev/urandom"},
       {"anagram"},
       {"anagram", "--dict", dict, "a*b"},
       {"anagram", "--dict", dict, "  "},
