@@ -116,10 +116,10 @@ constexpr std::size_t kTempRandom = 6;  // mkstemp's XXXXXX
 std::string TempPrefix(const std::string& path) {
   const std::string folder = FolderOf(path);
   std::string base = path.substr(folder.size());
-  long max = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-  if (max <= 0) max = NAME_MAX;
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  const std::size_t max = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
   const std::size_t extra = 1 + kTempInfix.size() + kTempRandom;
-  const std::size_t room = static_cast<std::size_t>(max) > extra ? static_cast<std::size_t>(max) - extra : 0;
+  const std::size_t room = max > extra ? max - extra : 0;
   if (base.size() > room) {
     std::size_t cut = room;
     // At a character's start, for file systems that hold names as UTF-8.
@@ -151,7 +151,8 @@ void RemoveStaleTemps(const std::string& tempPrefix) {
     if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) continue;
     // The name may have passed to another file since it was opened.
     struct stat named;
-    if (::lstat(temp.c_str(), &named) != 0 || named.st_ino != st.st_ino || named.st_dev != st.st_dev)
+    if (::lstat(temp.c_str(), &named) != 0 || named.st_ino != st.st_ino ||
+        named.st_dev != st.st_dev)
       continue;
     ::unlink(temp.c_str());
   }
@@ -232,7 +233,8 @@ class TempFileWriter : public ByteWriter {
     if (::fchmod(fd_, exists_ ? old_.st_mode & 07777 : NewFileMode()) != 0 || ::fsync(fd_) != 0)
       throw SystemError("Cannot write", name_, errno);
     // The lock is held through the rename, so no clean-up takes the file.
-    if (::rename(tmp_.c_str(), path_.c_str()) != 0) throw SystemError("Cannot create", name_, errno);
+    if (::rename(tmp_.c_str(), path_.c_str()) != 0)
+      throw SystemError("Cannot create", name_, errno);
     tmp_.clear();
     // The rename itself reaches the disk with the folder.
     SyncFolderOf(path_);
