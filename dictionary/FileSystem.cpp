@@ -195,8 +195,9 @@ class TempFileWriter : public ByteWriter {
     if (old) old_ = *old;
   }
   ~TempFileWriter() override {
-    if (fd_ >= 0) ::close(fd_);
+    // Removed while still locked, so no clean-up meets it half gone.
     if (!tmp_.empty()) ::unlink(tmp_.c_str());
+    if (fd_ >= 0) ::close(fd_);
   }
 
   void Open() {
