@@ -8,6 +8,10 @@
 #include "Command.h"
 #include "LetterAnagrams.h"
 
+namespace CLI {
+class Option;
+}
+
 namespace lexoran {
 
 /// The most words a phrase may be asked to have.
@@ -36,6 +40,7 @@ class AnagramCommand : public Command {
   std::string fit_;     // a pattern every word must fit too; empty: none
   bool sub_ = false;    // words of some of the letters, longest first
   std::uint32_t minLength_ = 0;
+  CLI::Option* fitOption_ = nullptr;  // given at all, be it empty
 };
 
 }  // namespace lexoran
