@@ -35,6 +35,8 @@ class RangeCursor {
   /// word otherwise. Spares a copy of every word.
   template <class Accept, class Lines>
   void WriteWordsIf(Accept&& accept, Lines& lines);
+  /// The entry number of the word NextWordIf gave last.
+  std::int32_t Entry() const { return cursor_; }
 
  private:
   friend class TDic;

@@ -53,6 +53,7 @@ void WordSearch::DoSearch() {
   UseAbbrevs = input.UseAbbrevs;
   UseForeign = input.UseForeign;
   UseCaps = input.UseCaps;
+  Levels = {input.CommonFirst, input.HideRare, input.MaxLevel};
   if (dictionary_.Loaded) SearchDictionary(dictionary_, pattern, results);
   if (results.Count() == 0) results.Add(kNoWordsFound);
 }
@@ -116,8 +117,26 @@ struct BatchLines {
 
 }  // namespace
 
-void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
+void WordSearch::SearchDictionary(TDic& dic, const std::string& pattern,
                                    ResultList& results) {
+  if (!Levels.Any()) {
+    const std::string offered = FindFits(dic, pattern, results);
+    if (anagrams_) anagrams_->OfferAnagrams(offered, results);
+    return;
+  }
+  const WordLevels& levels = levelCache_.For(dic);
+  HeldResults held;
+  const std::string offered = FindFits(dic, pattern, held);
+  PutInLevelOrder(dic, levels, Levels, held, results);
+  // The offer follows from the words left.
+  if (anagrams_ && results.Count() == 0) {
+    HeldResults anagrams;
+    anagrams_->OfferAnagrams(offered, anagrams);
+    PutInLevelOrder(dic, levels, Levels, anagrams, results);
+  }
+}
+
+std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, ResultList& results) {
   std::string pattern = patternIn;
   std::size_t n = 0;
   bool hasStar = false;
@@ -208,7 +227,7 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
     search(quick, quick.count == 0);
   else
     search([&mask](std::string_view word) { return mask.Matches(word); }, false);
-  if (anagrams_) anagrams_->OfferAnagrams(pattern, results);
+  return pattern;
 }
 
 }  // namespace lexoran

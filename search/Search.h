@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "LevelCache.h"
+#include "LevelOrder.h"
 #include "Platform.h"
 #include "SearchView.h"
 #include "UDict.h"
@@ -49,8 +51,13 @@ class WordSearch {
   void DoSearch();
 
   /// Searches `dic` with a validated, trimmed, lower-case pattern and
-  /// appends the fits to `results`; ends with the anagram offer.
+  /// appends the fits to `results`, as Levels asks; ends with the anagram
+  /// offer, whose anagrams are put in order as the fits are.
   void SearchDictionary(TDic& dic, const std::string& pattern, ResultList& results);
+
+  /// Where the searches find the words' levels, read when Levels first
+  /// asks for them.
+  LevelCache& LevelSource() { return levelCache_; }
 
   /// Letters that fitting words must not contain; rebuilt by each search
   /// whose pattern passes the character check.
@@ -58,12 +65,18 @@ class WordSearch {
   bool UseAbbrevs = false;
   bool UseForeign = false;
   bool UseCaps = false;
+  /// Set from the view's input by DoSearch.
+  LevelChoice Levels;
 
  private:
+  // The fits alone; returns the pattern as the anagram offer takes it.
+  std::string FindFits(TDic& dic, const std::string& pattern, ResultList& results);
+
   TDic& dictionary_;
   Platform& dialogs_;
   SearchView& view_;
   AnagramOffer* anagrams_;
+  LevelCache levelCache_;
 };
 
 /// The pattern box's text lower-cased ('A'..'Z' only) and trimmed of bytes
