@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "ContentHash.h"
 #include "Platform.h"
@@ -77,6 +78,17 @@ std::string EncodeLevels(const EntryList& entries, const WordLevels& levels,
   for (std::size_t i = 0; i < entries.Count(); ++i) out += static_cast<char>(levels.Level(i));
   Put(out, HashOf(out), 8);
   return out;
+}
+
+void WriteLevelsBeside(FileSystem& files, const EntryList& entries, const WordLevels& levels,
+                       const std::string& dictionary) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(dictionary, error)) return;
+  const std::string name = LevelsFileName(dictionary);
+  if (levels.Present())
+    files.WriteFileAtomically(name, EncodeLevels(entries, levels, dictionary));
+  else
+    std::filesystem::remove(name, error);
 }
 
 LevelsStatus DecodeLevels(std::string_view bytes, const EntryList& entries,

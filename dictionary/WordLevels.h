@@ -64,6 +64,14 @@ std::string LevelsFileName(const std::string& dictionary);
 std::string EncodeLevels(const EntryList& entries, const WordLevels& levels,
                          const std::string& dictionaryName);
 
+/// After `entries` were written to the packed file `dictionary`: writes
+/// their levels beside it in one step, or, when they have none, removes a
+/// side file left there, which would only be out of date. Nothing for a
+/// dictionary that is no regular file (a device, a pipe). Throws
+/// PlatformError.
+void WriteLevelsBeside(FileSystem& files, const EntryList& entries, const WordLevels& levels,
+                       const std::string& dictionary);
+
 enum class LevelsStatus { Applied, Missing, Stale, Foreign, Truncated, Damaged };
 
 /// Checks `bytes` as the side file of `entries`, loaded from a file named

@@ -104,8 +104,7 @@ TEST(LevelOrder, ADictionaryWithoutLevelsHasEveryWordAtTheMiddleLevel) {
   testing::FillDictionary(dic, Words{"cat", "cot", "cut"});
   WordSearch search{dic, platform, platform};
   platform.input.Pattern = "c?t";
-  for (const SearchInput levels : {SearchInput{.CommonFirst = true, .HideRare = true},
-                                   SearchInput{.MaxLevel = kMiddleLevel}}) {
+  for (const LevelChoice& levels : {LevelChoice{true, true, -1}, LevelChoice{false, false, 50}}) {
     platform.input.CommonFirst = levels.CommonFirst;
     platform.input.HideRare = levels.HideRare;
     platform.input.MaxLevel = levels.MaxLevel;
