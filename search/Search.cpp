@@ -124,15 +124,16 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& pattern,
     if (anagrams_) anagrams_->OfferAnagrams(offered, results);
     return;
   }
-  const WordLevels& levels = levelCache_.For(dic);
+  TDic& levelDic = levelDic_ ? *levelDic_ : dic;
+  const WordLevels& levels = LevelSource().For(levelDic);
   HeldResults held;
   const std::string offered = FindFits(dic, pattern, held);
-  PutInLevelOrder(dic, levels, Levels, held, results);
+  PutInLevelOrder(levelDic, levels, Levels, held, results);
   // The offer follows from the words left.
   if (anagrams_ && results.Count() == 0) {
     HeldResults anagrams;
     anagrams_->OfferAnagrams(offered, anagrams);
-    PutInLevelOrder(dic, levels, Levels, anagrams, results);
+    PutInLevelOrder(levelDic, levels, Levels, anagrams, results);
   }
 }
 

@@ -57,7 +57,13 @@ class WordSearch {
 
   /// Where the searches find the words' levels, read when Levels first
   /// asks for them.
-  LevelCache& LevelSource() { return levelCache_; }
+  LevelCache& LevelSource() { return shared_ ? *shared_ : levelCache_; }
+  /// For a search of a store made from `dic`'s words: their levels are
+  /// `dic`'s, found through `cache`.
+  void UseLevelsOf(TDic& dic, LevelCache& cache) {
+    levelDic_ = &dic;
+    shared_ = &cache;
+  }
 
   /// Letters that fitting words must not contain; rebuilt by each search
   /// whose pattern passes the character check.
@@ -77,6 +83,8 @@ class WordSearch {
   SearchView& view_;
   AnagramOffer* anagrams_;
   LevelCache levelCache_;
+  TDic* levelDic_ = nullptr;
+  LevelCache* shared_ = nullptr;
 };
 
 /// The pattern box's text lower-cased ('A'..'Z' only) and trimmed of bytes
