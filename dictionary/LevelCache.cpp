@@ -5,9 +5,6 @@
 namespace lexoran {
 
 const WordLevels& LevelCache::For(const TDic& dic) {
-  // Counting first: a mapped file's scan may rewrite its lines, which is a
-  // change to them.
-  dic.Entries.Count();
   if (dic_ == &dic && file_ == dic.FileName && stamp_.Current(dic.Entries)) return levels_;
   LevelsRead read =
       ReadLevels(files_ ? *files_ : RealFileSystem(), dic.Loaded ? dic.FileName : std::string(),

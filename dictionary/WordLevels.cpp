@@ -38,7 +38,6 @@ std::string BaseName(const std::string& path) {
 std::string LevelsFileName(const std::string& dictionary) { return dictionary + ".levels"; }
 
 PackedIdentity IdentityOf(const EntryList& entries) {
-  const std::size_t count = entries.Count();
   ContentHash hash;
   PackedIdentity id;
   if (entries.LineEndSize() == 2) {
@@ -46,6 +45,7 @@ PackedIdentity IdentityOf(const EntryList& entries) {
     hash.Add(entries.Data(), entries.Size());
     id.Size = entries.Size();
   } else {
+    const std::size_t count = entries.Count();
     std::string chunk;
     for (std::size_t i = 0; i < count; ++i) {
       const std::string_view e = entries[i];
@@ -112,13 +112,10 @@ LevelsStatus DecodeLevels(std::string_view bytes, const EntryList& entries,
         return static_cast<unsigned char>(c) > kMaxLevel;
       }))
     return LevelsStatus::Damaged;
-  // Counted first: another count needs no hash to tell.
-  bool same = count == entries.Count();
-  if (same) {
-    const PackedIdentity id = IdentityOf(entries);
-    same = id.Size == Get(bytes, 16, 8) && id.Hash == Get(bytes, 24, 8);
-  }
-  if (!same)
+  // The same bytes hold the same entries, as many as the file counts: a
+  // mapped file need not be scanned to count them.
+  const PackedIdentity id = IdentityOf(entries);
+  if (id.Size != Get(bytes, 16, 8) || id.Hash != Get(bytes, 24, 8))
     return bytes.substr(kHeaderSize, nameSize) == BaseName(dictionaryName) ? LevelsStatus::Stale
                                                                           : LevelsStatus::Foreign;
   out.Levels.assign(levels.begin(), levels.end());

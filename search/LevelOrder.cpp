@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "Letters.h"
 
@@ -121,42 +122,36 @@ void PutInLevelOrder(TDic& dic, const WordLevels& levels, const LevelChoice& cho
   if (n == 0) return;
   const std::vector<std::uint8_t> itemLevels = LevelsOfItems(dic, levels, held);
   const int rareFrom = levels.Present() ? levels.RareFrom : kNoneRare;
-  auto kept = [&](std::uint8_t level) {
-    return !(choice.HideRare && level >= rareFrom) &&
-           !(choice.MaxLevel >= 0 && level > choice.MaxLevel);
-  };
-  // A counting sort by level: stable, so list order holds within a level.
-  std::vector<std::size_t> order;
-  order.reserve(n);
-  if (choice.CommonFirst) {
-    std::array<std::size_t, kMaxLevel + 2> starts{};
-    for (std::uint8_t level : itemLevels)
-      if (kept(level)) ++starts[level + 1];
-    for (std::size_t l = 1; l < starts.size(); ++l) starts[l] += starts[l - 1];
-    order.resize(starts.back());
-    for (std::size_t i = 0; i < n; ++i)
-      if (kept(itemLevels[i])) order[starts[itemLevels[i]]++] = i;
-  } else {
-    for (std::size_t i = 0; i < n; ++i)
-      if (kept(itemLevels[i])) order.push_back(i);
+  // Which levels stay, and where each level's lines begin in the output:
+  // a counting sort, stable, so that list order holds within a level.
+  std::array<bool, kMaxLevel + 1> kept{};
+  for (int l = 0; l <= kMaxLevel; ++l)
+    kept[l] = !(choice.HideRare && l >= rareFrom) && !(choice.MaxLevel >= 0 && l > choice.MaxLevel);
+  std::array<std::size_t, kMaxLevel + 2> bytesAt{};
+  std::size_t keptCount = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t l = itemLevels[i];
+    if (!kept[l]) continue;
+    ++keptCount;
+    bytesAt[choice.CommonFirst ? l + 1 : 1] += held.Item(i).size() + 1;
   }
-  if (order.size() == n && !choice.CommonFirst) {
-    to.AddLines(held.lines_, n);
+  if (keptCount == n && !choice.CommonFirst) {
+    to.AddLines(held.Lines(), n);
     return;
   }
-  // Handed on in batches, as a search hands on its words.
-  std::string batch;
-  std::size_t count = 0;
-  for (std::size_t i : order) {
-    batch.append(held.Item(i));
-    batch += '\n';
-    if (++count == 4096) {
-      to.AddLines(batch, count);
-      batch.clear();
-      count = 0;
-    }
+  for (std::size_t l = 1; l < bytesAt.size(); ++l) bytesAt[l] += bytesAt[l - 1];
+  const std::size_t size = bytesAt.back();
+  const auto out = std::make_unique_for_overwrite<char[]>(size + 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t l = itemLevels[i];
+    if (!kept[l]) continue;
+    const std::string_view item = held.Item(i);
+    std::size_t& at = bytesAt[choice.CommonFirst ? l : 0];
+    std::memcpy(out.get() + at, item.data(), item.size());
+    out[at + item.size()] = '\n';
+    at += item.size() + 1;
   }
-  if (count > 0) to.AddLines(batch, count);
+  if (keptCount > 0) to.AddLines(std::string_view(out.get(), size), keptCount);
 }
 
 }  // namespace lexoran

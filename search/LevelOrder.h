@@ -1,8 +1,10 @@
 #pragma once
 // Results by how common their words are: the commonest first, rare words or
-// those above a level left out. A search gives its results to a HeldResults
-// first; PutInLevelOrder then finds each word's entry, and so its level, in
-// one walk of the store, and hands the results on.
+// those above a level left out. Results found without their entries (the
+// anagrams, a search of a store made from the dictionary's words) go to a
+// HeldResults first; PutInLevelOrder finds their entries, and so their
+// levels, in one walk of the store, and hands them on. A search of the
+// store itself gathers its words by level as it finds them (LevelBuckets.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -36,10 +38,10 @@ class HeldResults : public ResultList {
     const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : lines_.size();
     return std::string_view(lines_).substr(starts_[i], end - starts_[i] - 1);
   }
+  /// The items as lines, each ended by '\n'.
+  std::string_view Lines() const { return lines_; }
 
  private:
-  friend void PutInLevelOrder(TDic&, const WordLevels&, const LevelChoice&, const HeldResults&,
-                              ResultList&);
   std::string lines_;
   std::vector<std::size_t> starts_;
 };
@@ -50,7 +52,8 @@ class HeldResults : public ResultList {
 std::vector<std::uint8_t> LevelsOfItems(TDic& dic, const WordLevels& levels,
                                         const HeldResults& held);
 
-/// Adds `held`'s items to `to` as `choice` asks.
+/// Adds `held`'s items to `to` as `choice` asks, with the levels
+/// LevelsOfItems finds.
 void PutInLevelOrder(TDic& dic, const WordLevels& levels, const LevelChoice& choice,
                      const HeldResults& held, ResultList& to);
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "LevelBuckets.h"
 #include "Letters.h"
 #include "MaskMatcher.h"
 #include "PrefixFailure.h"
@@ -77,7 +78,9 @@ struct SearchTest {
   std::uint8_t allowed;
   const PrefixFailure* failing;
 
-  bool operator()(std::string_view word, std::uint8_t header) const {
+  // Forced inline, here and below: in the walk's loop, a call per word
+  // costs more than the test.
+  [[gnu::always_inline]] bool operator()(std::string_view word, std::uint8_t header) const {
     const std::uint8_t flags = header & kFlagBits;
     const bool shown = (flags == 0) | ((flags & allowed) != 0);
     return shown & matches(word);
@@ -96,7 +99,7 @@ struct WithoutExcluded {
   const std::array<bool, 256>& excluded;
   bool any;
 
-  bool operator()(std::string_view word, std::uint8_t header) const {
+  [[gnu::always_inline]] bool operator()(std::string_view word, std::uint8_t header) const {
     return test(word, header) && !(any && HoldsExcluded(word, excluded));
   }
   std::size_t FailingPrefix(std::string_view word) const
@@ -109,9 +112,28 @@ struct WithoutExcluded {
 // A result batch as the lines a walk decodes its words into.
 struct BatchLines {
   ResultBatch& batch;
-  char* Room(std::size_t length) { return batch.Room(length); }
-  void Take(std::string_view word, std::uint8_t header) {
+  [[gnu::always_inline]] char* Room(std::size_t length) { return batch.Room(length); }
+  [[gnu::always_inline]] void Take(std::string_view word, std::uint8_t header) {
     batch.Keep(word.size(), (header & kCapitalizedBit) && IsLowerLetter(word[0]));
+  }
+};
+
+// Level buckets as the lines a walk decodes its words into: in list order,
+// or by level.
+template <bool kOrdered>
+struct LevelledLines {
+  LevelBuckets& buckets;
+  [[gnu::always_inline]] char* Room(std::size_t length) {
+    return kOrdered ? buckets.OrderedRoom(length) : buckets.FilteredRoom(length);
+  }
+  [[gnu::always_inline]] void At(std::int32_t entry) {
+    if constexpr (kOrdered) buckets.At(entry);
+  }
+  [[gnu::always_inline]] void Take(std::string_view word, std::uint8_t header,
+                                   std::int32_t entry) {
+    const bool raise = (header & kCapitalizedBit) && IsLowerLetter(word[0]);
+    if constexpr (kOrdered) buckets.KeepOrdered(word.size(), raise);
+    else buckets.KeepFiltered(word.size(), raise, entry);
   }
 };
 
@@ -120,15 +142,23 @@ struct BatchLines {
 void WordSearch::SearchDictionary(TDic& dic, const std::string& pattern,
                                    ResultList& results) {
   if (!Levels.Any()) {
-    const std::string offered = FindFits(dic, pattern, results);
+    const std::string offered = FindFits(dic, pattern, results, nullptr);
     if (anagrams_) anagrams_->OfferAnagrams(offered, results);
     return;
   }
   TDic& levelDic = levelDic_ ? *levelDic_ : dic;
   const WordLevels& levels = LevelSource().For(levelDic);
-  HeldResults held;
-  const std::string offered = FindFits(dic, pattern, held);
-  PutInLevelOrder(levelDic, levels, Levels, held, results);
+  std::string offered;
+  if (&levelDic == &dic && levels.Present()) {
+    // The words' entries give their levels as the walk finds them.
+    LevelBuckets buckets(levels, Levels, results);
+    offered = FindFits(dic, pattern, results, &buckets);
+    buckets.Finish();
+  } else {
+    HeldResults held;
+    offered = FindFits(dic, pattern, held, nullptr);
+    PutInLevelOrder(levelDic, levels, Levels, held, results);
+  }
   // The offer follows from the words left.
   if (anagrams_ && results.Count() == 0) {
     HeldResults anagrams;
@@ -137,7 +167,8 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& pattern,
   }
 }
 
-std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, ResultList& results) {
+std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, ResultList& results,
+                                 LevelBuckets* levelled) {
   std::string pattern = patternIn;
   std::size_t n = 0;
   bool hasStar = false;
@@ -181,14 +212,18 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
     // Those turned away are looked at again only to pass over the words that
     // begin as they do.
     std::string shown;
+    auto add = [&](std::string_view word) {
+      if (levelled) levelled->Add(word, dic.LastEntry());
+      else results.Add(word);
+    };
     auto show = [&](std::string_view word, bool capitalized) {
       if (anyExcluded && HoldsExcluded(word, excluded)) return;
       if (capitalized && IsLowerLetter(word[0])) {
         shown.assign(word);
         shown[0] = static_cast<char>(shown[0] - 32);
-        results.Add(shown);
+        add(shown);
       } else {
-        results.Add(word);
+        add(word);
       }
     };
     // A walk that leaves its loop for each word it finds keeps that loop
@@ -200,6 +235,16 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
       bool abbreviation, foreign, capitalized;
       while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized))
         show(word, capitalized);
+    } else if (levelled) {
+      // Decoded straight into the buckets, each word by its entry's level.
+      const WithoutExcluded<std::decay_t<decltype(fits)>> test{fits, excluded, anyExcluded};
+      if (levelled->Ordered()) {
+        LevelledLines<true> lines{*levelled};
+        dic.WriteWordsIf(test, lines);
+      } else {
+        LevelledLines<false> lines{*levelled};
+        dic.WriteWordsIf(test, lines);
+      }
     } else if (results.TakesLines()) {
       // Decoded straight into the batch, and excluded letters looked for in
       // the walk: nearly every word is kept.

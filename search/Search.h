@@ -15,6 +15,8 @@
 
 namespace lexoran {
 
+class LevelBuckets;
+
 inline constexpr const char* kNoWordsFound = "No words found";
 inline constexpr const char* kInvalidPatternMessage =
     "Words may contain only letters or '_ - / ? \"space\" or *' characters";
@@ -76,7 +78,9 @@ class WordSearch {
 
  private:
   // The fits alone; returns the pattern as the anagram offer takes it.
-  std::string FindFits(TDic& dic, const std::string& pattern, ResultList& results);
+  // With `levelled` (then `results`), each fit goes there with its entry.
+  std::string FindFits(TDic& dic, const std::string& pattern, ResultList& results,
+                       LevelBuckets* levelled);
 
   TDic& dictionary_;
   Platform& dialogs_;
