@@ -212,18 +212,14 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
     // Those turned away are looked at again only to pass over the words that
     // begin as they do.
     std::string shown;
-    auto add = [&](std::string_view word) {
-      if (levelled) levelled->Add(word, dic.LastEntry());
-      else results.Add(word);
-    };
     auto show = [&](std::string_view word, bool capitalized) {
       if (anyExcluded && HoldsExcluded(word, excluded)) return;
       if (capitalized && IsLowerLetter(word[0])) {
         shown.assign(word);
         shown[0] = static_cast<char>(shown[0] - 32);
-        add(shown);
+        results.Add(shown);
       } else {
-        add(word);
+        results.Add(word);
       }
     };
     // A walk that leaves its loop for each word it finds keeps that loop
@@ -235,16 +231,6 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
       bool abbreviation, foreign, capitalized;
       while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized))
         show(word, capitalized);
-    } else if (levelled) {
-      // Decoded straight into the buckets, each word by its entry's level.
-      const WithoutExcluded<std::decay_t<decltype(fits)>> test{fits, excluded, anyExcluded};
-      if (levelled->Ordered()) {
-        LevelledLines<true> lines{*levelled};
-        dic.WriteWordsIf(test, lines);
-      } else {
-        LevelledLines<false> lines{*levelled};
-        dic.WriteWordsIf(test, lines);
-      }
     } else if (results.TakesLines()) {
       // Decoded straight into the batch, and excluded letters looked for in
       // the walk: nearly every word is kept.
@@ -259,13 +245,49 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
       });
     }
   };
+  // The same walks for a levelled search, apart so that the plain one
+  // compiles as it would alone: each word goes to the buckets with its
+  // entry.
+  auto walkLevelled = [&](const auto& test, bool mostFit) {
+    const auto fits = test;
+    if (!mostFit) {
+      std::string_view word;
+      bool abbreviation, foreign, capitalized;
+      std::string shown;
+      while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) {
+        if (anyExcluded && HoldsExcluded(word, excluded)) continue;
+        if (capitalized && IsLowerLetter(word[0])) {
+          shown.assign(word);
+          shown[0] = static_cast<char>(shown[0] - 32);
+          word = shown;
+        }
+        levelled->Add(word, dic.LastEntry());
+      }
+      return;
+    }
+    // Decoded straight into the buckets, each word by its entry's level.
+    const WithoutExcluded<std::decay_t<decltype(fits)>> lean{fits, excluded, anyExcluded};
+    if (levelled->Ordered()) {
+      LevelledLines<true> lines{*levelled};
+      dic.WriteWordsIf(lean, lines);
+    } else {
+      LevelledLines<false> lines{*levelled};
+      dic.WriteWordsIf(lean, lines);
+    }
+  };
   const PrefixFailure failing(mask, anyExcluded ? &excluded : nullptr);
   auto search = [&](const auto& matches, bool mostFit) {
     using Matches = std::decay_t<decltype(matches)>;
-    if (failing.Any())
+    if (levelled) {
+      if (failing.Any())
+        walkLevelled(SearchTest<Matches, true>{matches, allowed, &failing}, mostFit);
+      else
+        walkLevelled(SearchTest<Matches, false>{matches, allowed, nullptr}, mostFit);
+    } else if (failing.Any()) {
       walk(SearchTest<Matches, true>{matches, allowed, &failing}, mostFit);
-    else
+    } else {
       walk(SearchTest<Matches, false>{matches, allowed, nullptr}, mostFit);
+    }
   };
   QuickMask quick;
   // A mask with no letter in it fits every word of its lengths.
