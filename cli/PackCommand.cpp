@@ -7,8 +7,9 @@
 #include "AccentFold.h"
 #include "CliPlatform.h"
 #include "Diagnostic.h"
+#include "EntriesOfText.h"
 #include "PackedFileWriter.h"
-#include "UDict.h"
+#include "Unreadable.h"
 #include "WordLevels.h"
 #include "WordListPacker.h"
 
@@ -24,11 +25,6 @@ bool LooksPacked(const std::string& text) {
   if ((static_cast<unsigned char>(text[0]) & kPrefixMask) != 0) return false;
   const std::string_view first(text.data(), std::min(text.find_first_of("\r\n"), text.size()));
   return DetectEncoding(first) == TextEncoding::Latin1;
-}
-
-void MustExist(const std::string& path) {
-  if (!RealFileSystem().FileExists(path))
-    throw PlatformError("Dictionary file " + path + " not found");
 }
 
 // Some words' warnings are enough to show what went wrong; a list in
@@ -78,29 +74,34 @@ void PackCommand::AddOptions(CLI::App& command) {
 
 int PackCommand::Run(const CommandContext& context) {
   std::ostream& err = context.err;
+  std::vector<const std::string*> inputs{&input_};
+  for (const std::vector<std::string>* list : {&words_, &names_, &abbreviations_, &scores_})
+    for (const std::string& file : *list) inputs.push_back(&file);
+  for (const std::string* file : inputs) {
+    if (const auto problem = Unreadable(*file)) {
+      Diagnostic(err) << *problem << '\n';
+      return 2;
+    }
+  }
   CliPlatform platform(err);
-  const std::string& appDir = context.appDir;
   WordListPacker packer;
   std::string levelsProblem;
   const bool ok = RunEvent(platform, [&] {
     // Everything is read before anything is written, so OUTPUT may be one
     // of the inputs.
-    MustExist(input_);
     const std::string text = ReadWholeFile(RealFileSystem(), input_);
     if (LooksPacked(text)) {
-      TDic dic(appDir, nullptr);
-      dic.Load(input_);
-      LevelsRead levels = ReadLevels(RealFileSystem(), input_, dic.Entries);
+      const EntryList entries = PackedEntriesOf(text);
+      LevelsRead levels = ReadLevels(RealFileSystem(), input_, entries);
       levelsProblem = std::move(levels.Problem);
-      packer.AddEntries(dic.Entries, input_, &levels.Levels);
+      packer.AddEntries(entries, input_, &levels.Levels);
     } else if (wordList_) {
       packer.AddList(text, ListKind::ByCase, input_, ListLevel(input_));
     } else {
-      TDic dic(appDir, nullptr);
-      dic.LoadText(input_);
+      const EntryList entries = PlainTextEntriesOf(text);
       WordLevels levels;
-      if (const auto level = ListLevel(input_)) levels.Levels.assign(dic.Entries.Count(), *level);
-      packer.AddEntries(dic.Entries, input_, &levels);
+      if (const auto level = ListLevel(input_)) levels.Levels.assign(entries.Count(), *level);
+      packer.AddEntries(entries, input_, &levels);
     }
     const std::pair<const std::vector<std::string>*, ListKind> lists[] = {
         {&words_, ListKind::Words},
@@ -108,12 +109,10 @@ int PackCommand::Run(const CommandContext& context) {
         {&abbreviations_, ListKind::Abbreviations}};
     for (const auto& [files, kind] : lists) {
       for (const std::string& file : *files) {
-        MustExist(file);
         packer.AddList(ReadWholeFile(RealFileSystem(), file), kind, file, ListLevel(file));
       }
     }
     for (const std::string& file : scores_) {
-      MustExist(file);
       packer.AddScores(ReadWholeFile(RealFileSystem(), file), file);
     }
     // An input that gave no words is a mistake, and replacing OUTPUT with
