@@ -1,6 +1,7 @@
 #include "LevelBuckets.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "LinuxCalls.h"
 
@@ -46,8 +47,11 @@ LevelBuckets::LevelBuckets(const WordLevels& levels, const LevelChoice& choice, 
   // Room reserved for as many words as each level has, at a length few
   // words reach: pages never written to cost nothing, and a search that
   // finds every word copies none of them to grow.
-  std::array<std::size_t, kMaxLevel + 1> entries{};
-  for (std::uint8_t l : levels.Levels) ++entries[l];
+  std::vector<std::size_t> entries = levels.Counts;
+  if (entries.size() != kMaxLevel + 1) {
+    entries.assign(kMaxLevel + 1, 0);
+    for (std::uint8_t l : levels.Levels) ++entries[l];
+  }
   constexpr std::size_t kRoomPerWord = 32;
   for (int l = 0; l <= kMaxLevel; ++l)
     if (kept_[l] && entries[l]) buckets_[l].Grow(entries[l] * kRoomPerWord);
