@@ -8,6 +8,10 @@
 #include "LevelOrder.h"
 #include "LetterAnagrams.h"
 
+namespace CLI {
+class Option;
+}
+
 namespace lexoran {
 
 /// The most words a phrase may be asked to have.
@@ -35,6 +39,7 @@ class AnagramCommand : public Command {
   unsigned words_ = 1;  // at most this many words to a phrase
   std::string fit_;     // a pattern every word must fit too; empty: none
   LevelChoice levels_;
+  CLI::Option* fitOption_ = nullptr;  // given at all, be it empty
 };
 
 }  // namespace lexoran

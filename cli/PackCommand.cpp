@@ -90,7 +90,11 @@ int PackCommand::Run(const CommandContext& context) {
     // Everything is read before anything is written, so OUTPUT may be one
     // of the inputs.
     const std::string text = ReadWholeFile(RealFileSystem(), input_);
-    if (LooksPacked(text)) {
+    // A list option says INPUT is words: a Latin-1 list that begins with à
+    // would otherwise pass for packed.
+    const bool listsGiven = wordList_ || !words_.empty() || !names_.empty() ||
+                            !abbreviations_.empty() || !scores_.empty();
+    if (!listsGiven && LooksPacked(text)) {
       const EntryList entries = PackedEntriesOf(text);
       LevelsRead levels = ReadLevels(RealFileSystem(), input_, entries);
       levelsProblem = std::move(levels.Problem);
