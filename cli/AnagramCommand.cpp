@@ -6,6 +6,8 @@
 #include "CliPlatform.h"
 #include "CommonOptions.h"
 #include "Diagnostic.h"
+#include "LevelCache.h"
+#include "LevelOrder.h"
 #include "LetterPool.h"
 #include "Output.h"
 #include "PhraseAnagrams.h"
@@ -49,10 +51,11 @@ std::string_view AnagramCommand::Description() const {
 
 std::string_view AnagramCommand::Footer() const {
   return "Words are listed in dictionary order, with the same category options as the "
-         "search; capitalized words are shown with a capital.\n\n"
-         "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
+         "search; capitalized words are shown with a capital. With --order common and "
+         "--max-level a phrase is as common as its rarest word.\n\n"
          "With --sub, the words made from some of the letters, each used at most as often as "
          "given: the longest first, words of one length in dictionary order.\n\n"
+         "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
          "Examples:\n"
          "  lexoran anagram aenrst\n"
          "  lexoran anagram --sub aenrstl\n"
@@ -64,6 +67,7 @@ std::string_view AnagramCommand::Footer() const {
 void AnagramCommand::AddOptions(CLI::App& command) {
   AddDictOption(command, dictFile_);
   AddFilterOptions(command, exclude_, filter_.UseAbbrevs, filter_.UseForeign, filter_.UseCaps);
+  AddLevelOptions(command, levels_.CommonFirst, levels_.MaxLevel);
   auto* words = command.add_option(
       "--words", words_,
       "List every way to split the letters into at most N words (1 to 64), each phrase once: "
@@ -125,11 +129,23 @@ std::string AnagramCommand::Check() const {
 int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
   const LetterPool pool = *LetterPool::Parse(letters_);
   LineWriter writer(context.out);
-  WriterResults results(writer);
+  WriterResults written(writer);
+  // Asked for levels, the anagrams are held until all are found.
+  HeldResults held;
+  ResultList& results = levels_.Any() ? static_cast<ResultList&>(held) : written;
+  auto putHeld = [&] {
+    if (!levels_.Any()) return;
+    LevelCache cache;
+    const WordLevels& levels = cache.For(dic);
+    if (std::string problem = cache.TakeProblem(); !problem.empty())
+      Diagnostic(context.err) << problem << '\n';
+    PutInLevelOrder(dic, levels, levels_, held, written);
+  };
   if (sub_) {
     FindSubAnagrams(dic, pool, filter_, minLength_, results);
   } else if (words_ > 1) {
     if (!FindPhraseAnagrams(dic, pool, filter_, words_, results)) {
+      putHeld();
       writer.Flush();
       Diagnostic(context.err) << "the phrase search was stopped after " << kPhraseSearchBudget
                               << " tries in a row found no phrase: ask for fewer words or "
@@ -138,8 +154,9 @@ int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
     }
   } else
     FindLetterAnagrams(dic, pool, filter_, fit_.empty() ? std::string() : FitMask(fit_), results);
+  putHeld();
   writer.Flush();
-  if (results.Count() == 0) {
+  if (written.Count() == 0) {
     Diagnostic(context.err) << kNoWordsFound << '\n';
     return 1;
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Command.h"
+#include "LevelOrder.h"
 #include "LetterAnagrams.h"
 
 namespace CLI {
@@ -40,6 +41,7 @@ class AnagramCommand : public Command {
   std::string fit_;     // a pattern every word must fit too; empty: none
   bool sub_ = false;    // words of some of the letters, longest first
   std::uint32_t minLength_ = 0;
+  LevelChoice levels_;
   CLI::Option* fitOption_ = nullptr;  // given at all, be it empty
 };
 

@@ -145,6 +145,7 @@ void SearchCommand::AddOptions(CLI::App& command) {
   command_ = &command;
   AddDictOption(command, dictFile_);
   AddFilterOptions(command, input_.Exclude, input_.UseAbbrevs, input_.UseForeign, input_.UseCaps);
+  AddLevelOptions(command, input_.CommonFirst, input_.MaxLevel);
   command.add_flag("--anagram", anagram_,
                    "When a pattern with exactly one unknown letter fits nothing, list the "
                    "words that rearrange its known letters plus any one letter");
@@ -213,7 +214,10 @@ int SearchCommand::SearchOne(const CommandContext& context) const {
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   TSearchAnagrams anagrams(dic, &platform);
   WordSearch words(dic, platform, view, &anagrams);
-  if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
+  const bool ran = RunEvent(platform, [&] { words.DoSearch(); });
+  if (std::string problem = words.LevelSource().TakeProblem(); !problem.empty())
+    Diagnostic(err) << problem << '\n';
+  if (!ran) return 2;
   if (platform.messageShown) return 2;
   if (view.results.noWordsFound && near_ && ListNearMisses(words, view.results)) {
     view.results.Flush();
@@ -262,6 +266,7 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   TDic dic(context.appDir, &platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   BatchStores stores(dic);
+  LevelCache levels;
   bool anyFound = false, anyFailed = false;
   std::string line;
   bool tooLong = false;
@@ -288,10 +293,15 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
       TDic& store = plainStore ? stores.For(pattern, anagram_) : dic;
       TSearchAnagrams anagrams(store, &platform);
       WordSearch search(store, platform, view, &anagrams);
+      search.UseLevelsOf(dic, levels);
       search.DoSearch();
       if (near_ && view.results.noWordsFound && !platform.messageShown)
         ListNearMisses(search, view.results);
     });
+    if (std::string problem = levels.TakeProblem(); !problem.empty()) {
+      view.results.Flush();
+      Diagnostic(err) << problem << '\n';
+    }
     view.results.ThrowIfFailed();
     if (lineBuffered_) view.results.EndAnswer();
     if (!ok || platform.messageShown) {

@@ -19,6 +19,9 @@ struct SearchInput {
   bool UseAbbrevs = false;
   bool UseForeign = false;
   bool UseCaps = false;
+  bool CommonFirst = false;  ///< commonest words first
+  bool HideRare = false;     ///< rare words left out
+  int MaxLevel = -1;         ///< words above this level left out; -1: none
 };
 
 /// The questions a search may ask beyond the pattern and the exclusions;

@@ -9,12 +9,16 @@
 
 #include "ClassPattern.h"
 #include "NearMisses.h"
+#include "LevelCache.h"
+#include "LevelOrder.h"
 #include "Platform.h"
 #include "SearchView.h"
 #include "UDict.h"
 #include "WordFilter.h"
 
 namespace lexoran {
+
+class LevelBuckets;
 
 inline constexpr const char* kNoWordsFound = "No words found";
 inline constexpr const char* kInvalidPatternMessage =
@@ -54,12 +58,23 @@ class WordSearch {
   void DoSearch();
 
   /// Searches `dic` with a validated, trimmed, lower-case pattern and
-  /// appends the fits to `results`; ends with the anagram offer.
+  /// appends the fits to `results`, as Levels asks; ends with the anagram
+  /// offer, whose anagrams are put in order as the fits are.
   void SearchDictionary(TDic& dic, const std::string& pattern, ResultList& results);
 
   /// The near misses of the last search's pattern in the dictionary, with
   /// its filters; none when it had no valid pattern.
   std::vector<NearMissGroup> NearMisses();
+
+  /// Where the searches find the words' levels, read when Levels first
+  /// asks for them.
+  LevelCache& LevelSource() { return shared_ ? *shared_ : levelCache_; }
+  /// For a search of a store made from `dic`'s words: their levels are
+  /// `dic`'s, found through `cache`.
+  void UseLevelsOf(TDic& dic, LevelCache& cache) {
+    levelDic_ = &dic;
+    shared_ = &cache;
+  }
 
   /// Letters that fitting words must not contain; rebuilt by each search
   /// whose pattern passes the character check.
@@ -72,17 +87,26 @@ class WordSearch {
   std::string Include;
   std::uint32_t MinLength = 0;
   std::uint32_t MaxLength = UINT32_MAX;
+  /// Set from the view's input by DoSearch.
+  LevelChoice Levels;
 
  private:
   // A pattern with classes, or limits the plain walk does not know.
   void SearchPositions(TDic& dic, const ClassPattern& pattern, ResultList& results);
   WordFilter Filter() const;
   std::string lastPattern_;  // valid, trimmed and lower-case; empty for none
+  // The fits alone; returns the pattern as the anagram offer takes it.
+  // With `levelled` (then `results`), each fit goes there with its entry.
+  std::string FindFits(TDic& dic, const std::string& pattern, ResultList& results,
+                       LevelBuckets* levelled);
 
   TDic& dictionary_;
   Platform& dialogs_;
   SearchView& view_;
   AnagramOffer* anagrams_;
+  LevelCache levelCache_;
+  TDic* levelDic_ = nullptr;
+  LevelCache* shared_ = nullptr;
 };
 
 /// The pattern box's text lower-cased ('A'..'Z' only) and trimmed of bytes
