@@ -37,7 +37,7 @@ class QuestionOptions : public ::testing::Test {
   }
   testing::TempDir dir;
   // paris: capitalized.
-  const std::string dict = dir.Write(
+  std::string dict = dir.Write(
       "q.dic", std::string("\x80" "a\r\n\x80" "antler\r\n\x80" "cade\r\n\x80" "cage\r\n\x80"
                            "cake\r\n\x80" "cine\r\n\x80" "crane\r\n\x80" "crate\r\n\x80"
                            "crime\r\n\x80" "crone\r\n\x80" "ear\r\n\x90" "paris\r\n\x80"
@@ -88,6 +88,30 @@ TEST_F(QuestionOptions, AnagramSub) {
       {{"anagram", "--sub", "zz"}, 1, "", "lexoran: No words found\n"},
       {{"anagram", "--min-length", "3", "aenrstl"}, 2, "",
        "lexoran: --min-length requires --sub\nlexoran: see 'lexoran anagram --help'\n"},
+  });
+}
+
+// The words' levels order and filter these lists as they do the others.
+TEST_F(QuestionOptions, LevelsApply) {
+  const std::string common = dir.Write("english-words.20", "ear\nrain\nran\n");
+  const std::string odd = dir.Write("english-words.70", "rani\n");
+  const std::string rare = dir.Write("english-words.80", "nare\nrane\n");
+  const std::string levelled = dir.Path() + "L.Dic";
+  std::vector<const char*> argv{"lexoran",      "pack",      "--word-list", "--words",
+                                common.c_str(), "--words",   odd.c_str(),   rare.c_str(),
+                                levelled.c_str()};
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path()), 0)
+      << err.str();
+  dict = levelled;
+  Check({
+      {{"anagram", "--sub", "aenri"}, 0, "nare\nrain\nrane\nrani\near\nran\n", ""},
+      {{"anagram", "--sub", "--order", "common", "aenri"}, 0,
+       "rain\near\nran\nrani\nnare\nrane\n", ""},
+      {{"anagram", "--sub", "--max-level", "70", "aenri"}, 0, "rain\nrani\near\nran\n", ""},
+      {{"search", "--classes", "--order", "common", "?@??"}, 0, "rain\nrani\nnare\nrane\n", ""},
+      {{"search", "--near", "--max-level", "70", "rxne"}, 1, "", "lexoran: No words found\n"},
+      {{"search", "--near", "rxne"}, 0, "2\trane\n", ""},
   });
 }
 
