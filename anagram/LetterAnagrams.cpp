@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "RangeWalk.h"
+
 namespace lexoran {
 
 std::string_view ShownWord(std::string_view word, bool capitalized, std::string& buffer) {

@@ -1,6 +1,7 @@
 #include "OneMissingWalk.h"
 
 #include "Letters.h"
+#include "RangeWalk.h"
 
 namespace lexoran {
 namespace {

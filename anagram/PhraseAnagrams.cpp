@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RangeWalk.h"
+
 namespace lexoran {
 namespace {
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Letters.h"
+#include "RangeWalk.h"
 
 namespace lexoran {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EntryListInternal.h"
 #include "LinuxCalls.h"
 #include "Platform.h"
 #include "SearchView.h"

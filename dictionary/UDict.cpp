@@ -6,6 +6,7 @@
 
 #include "IndexBuilder.h"
 #include "Letters.h"
+#include "RangeWalk.h"
 
 namespace lexoran {
 
@@ -46,8 +47,10 @@ void TDic::PrepareIndex(char first, char last) {
   if (IndexStale()) BuildIndex();
 }
 
-void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
-  OpenRange(cursor_, first, minLength, last, maxLength);
+bool TDic::NextWord(std::string_view& word, bool& abbreviation, bool& foreign,
+                    bool& capitalized) {
+  return NextWordIf([](std::string_view, std::uint8_t) { return true; }, word, abbreviation,
+                    foreign, capitalized);
 }
 
 void TDic::CompleteIndex() const {
@@ -57,9 +60,9 @@ void TDic::CompleteIndex() const {
   if (IndexStale()) BuildLetterIndex(Entries, index_);
 }
 
-void TDic::OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
-                     std::uint32_t maxLength) {
+void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
   PrepareIndex(first, last);
+  RangeCursor& cursor = cursor_;
   cursor.dic_ = this;
   first = LowerCase(first);
   last = LowerCase(last);

@@ -25,7 +25,7 @@
 //
 // The codec is in EntryCodec.h, the lines in EntryList.h, the index in
 // LetterIndex.h (built by IndexBuilder.h); the walk that NextWordIf inlines
-// is in UDictInternal.h.
+// is in RangeWalk.h.
 
 #include <array>
 #include <cstdint>
@@ -107,10 +107,10 @@ class TDic {
   /// The next word of the open range in list order, with its flags. `word`
   /// stays valid until the next StartRange/NextWord. False when the range is
   /// exhausted, or when no range was ever opened. Never yields an empty word.
-  bool NextWord(std::string_view& word, bool& abbreviation, bool& foreign, bool& capitalized) {
-    return NextWordIf([](std::string_view, std::uint8_t) { return true; }, word, abbreviation,
-                      foreign, capitalized);
-  }
+  bool NextWord(std::string_view& word, bool& abbreviation, bool& foreign, bool& capitalized);
+
+  // The walks below are defined in RangeWalk.h, which only the searches
+  // include: a search's loop inlines the walk and its test.
 
   /// NextWord, passing over the words of the range for which
   /// `accept(word, header)` is false, exactly as a caller skipping them
@@ -122,26 +122,13 @@ class TDic {
   /// past a word longer than maxLength.
   template <class Accept>
   bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
-                  bool& capitalized) {
-    return cursor_.NextWordIf(accept, word, abbreviation, foreign, capitalized);
-  }
+                  bool& capitalized);
   /// The rest of the open range through RangeCursor::ForEachWordIf.
   template <class Accept, class Visit>
-  void ForEachWordIf(Accept&& accept, Visit&& visit) {
-    cursor_.ForEachWordIf(accept, visit);
-  }
+  void ForEachWordIf(Accept&& accept, Visit&& visit);
   /// The rest of the open range through RangeCursor::WriteWordsIf.
   template <class Accept, class Lines>
-  void WriteWordsIf(Accept&& accept, Lines& lines) {
-    cursor_.WriteWordsIf(accept, lines);
-  }
-
-  /// StartRange for a cursor of the caller's own: several ranges may be
-  /// walked at once. A change to Entries, or a range opened later that
-  /// finds lines to rewrite, leaves the other cursors to find their place
-  /// by entry number.
-  void OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
-                 std::uint32_t maxLength);
+  void WriteWordsIf(Accept&& accept, Lines& lines);
 
   /// Replaces the contents with the dictionary in `fileName` (plain or
   /// packed). An empty name shows the chooser first. Read errors throw
@@ -191,5 +178,3 @@ class TDic {
 };
 
 }  // namespace lexoran
-
-#include "UDictInternal.h"

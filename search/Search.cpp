@@ -5,6 +5,7 @@
 #include "Letters.h"
 #include "MaskMatcher.h"
 #include "PrefixFailure.h"
+#include "RangeWalk.h"
 #include "ResultBatch.h"
 #include "Search.h"
 
