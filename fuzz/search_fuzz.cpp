@@ -31,6 +31,7 @@
 #include "ReferenceStore.h"
 #include "WalkProbes.h"
 #include "Search.h"
+#include "StoreFiller.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
 
@@ -186,13 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.confirm = options & 8;
 
   TDic dic("/mem/", &platform, nullptr);
-  std::string prev;
-  for (const Word& w : kWords) {
-    dic.Entries.Add(PackEntry(prev, w.text, w.abbreviation, w.foreign, w.capitalized));
-    prev = w.text;
-  }
-  dic.BuildIndex();
-  dic.Loaded = true;
+  StoreFiller filler(dic);
+  for (const Word& w : kWords) filler.Add(w.text, w.abbreviation, w.foreign, w.capitalized);
+  filler.Finish();
   TSearchAnagrams anagrams(dic, &platform);
   WordSearch search(dic, platform, platform, &anagrams);
   FUZZ_CHECK(RunEvent(platform, [&] { search.DoSearch(); }));

@@ -8,6 +8,7 @@
 
 #include "AnagramReference.h"
 #include "Letters.h"
+#include "StoreFiller.h"
 #include "TestFiles.h"
 #include "USearchAnagrams.h"
 
@@ -20,10 +21,9 @@ using Words = std::vector<std::string>;
 
 // Raw entries, as a packed file made elsewhere may hold them.
 void FillRaw(TDic& dic, const Words& entries) {
-  dic.Entries.Clear();
-  for (const auto& e : entries) dic.Entries.Add(e);
-  dic.BuildIndex();
-  dic.Loaded = true;
+  StoreFiller filler(dic);
+  for (const auto& e : entries) filler.AddEntry(e);
+  filler.Finish();
 }
 
 Words OneWalk(TDic& dic, const std::string& pattern) {
