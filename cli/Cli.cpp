@@ -194,9 +194,9 @@ int SearchOne(const SearchRequest& request, std::ostream& out, std::ostream& err
     return 2;
   }
   CliPlatform platform(out, err, request.input, request.anagram);
-  TDic dic(appDir, &platform);
+  TDic dic(appDir, platform);
   if (!LoadDictionary(dic, platform, request.dictFile)) return 2;
-  TSearchAnagrams anagrams(dic, &platform);
+  TSearchAnagrams anagrams(dic, platform);
   WordSearch words(dic, platform, platform, &anagrams);
   if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
   if (platform.messageShown) return 2;
@@ -262,7 +262,7 @@ int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& e
     in = &file;
   }
   CliPlatform platform(out, err, request.input, request.anagram);
-  TDic dic(appDir, &platform);
+  TDic dic(appDir, platform);
   if (!LoadDictionary(dic, platform, request.dictFile)) return 2;
   BatchStores stores(dic);
   bool anyFound = false, anyFailed = false;
@@ -284,7 +284,7 @@ int SearchBatch(const SearchRequest& request, std::ostream& out, std::ostream& e
     const bool ok = RunEvent(platform, [&] {
       const std::string pattern = NormalizePattern(line);
       TDic& store = IsValidPattern(pattern) ? stores.For(pattern, request.anagram) : dic;
-      TSearchAnagrams anagrams(store, &platform);
+      TSearchAnagrams anagrams(store, platform);
       WordSearch(store, platform, platform, &anagrams).DoSearch();
     });
     platform.results.ThrowIfFailed();
@@ -311,7 +311,7 @@ int RunAnagram(const AnagramRequest& request, const std::string& dictFile, std::
     return 2;
   }
   CliPlatform platform(out, err, {}, false);
-  TDic dic(appDir, &platform);
+  TDic dic(appDir, platform);
   if (!LoadDictionary(dic, platform, dictFile)) return 2;
   return RunAnagramCommand(dic, request, out, err);
 }
@@ -537,7 +537,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
 
   if (*dump) {
     CliPlatform platform(out, err, {}, false);
-    TDic dic(appDir, &platform);
+    TDic dic(appDir, platform);
     if (!LoadDictionary(dic, platform, dumpFile)) return 2;
     LineWriter writer(out);
     std::string word;

@@ -87,13 +87,13 @@ int PackCommand::Run(std::ostream& err, const std::string& appDir) {
     MustExist(input_);
     const std::string text = ReadWholeFile(RealFileSystem(), input_);
     if (LooksPacked(text)) {
-      TDic dic(appDir, nullptr);
+      TDic dic(appDir);
       dic.Load(input_);
       packer.AddEntries(dic.Entries, input_);
     } else if (wordList_) {
       packer.AddList(text, ListKind::ByCase, input_);
     } else {
-      TDic dic(appDir, nullptr);
+      TDic dic(appDir);
       dic.LoadText(input_);
       packer.AddEntries(dic.Entries, input_);
     }

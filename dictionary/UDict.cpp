@@ -10,9 +10,9 @@
 
 namespace lexoran {
 
-TDic::TDic(std::string appDir, Platform* platform, FileSystem* files)
+TDic::TDic(std::string appDir, Platform& platform, FileSystem* files)
     : appDir_(std::move(appDir)),
-      platform_(platform),
+      platform_(&platform),
       files_(files ? files : &RealFileSystem()),
       starts_(std::make_unique<LetterStartSink>(Entries, index_)) {
   if (!appDir_.empty() && appDir_.back() != '/') appDir_ += '/';

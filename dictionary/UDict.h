@@ -42,6 +42,7 @@
 #include "Platform.h"
 #include "ProgramDir.h"
 #include "RangeCursor.h"
+#include "SilentPlatform.h"
 
 namespace lexoran {
 
@@ -50,8 +51,8 @@ class LetterStartSink;
 class TDic {
  public:
   /// `appDir` ends in a path separator. `files` defaults to the real file
-  /// system; `platform` may be null (no chooser, messages or cursor).
-  explicit TDic(std::string appDir = ProgramDir(), Platform* platform = nullptr,
+  /// system; `platform` to one with no chooser, messages or cursor.
+  explicit TDic(std::string appDir = ProgramDir(), Platform& platform = SilentPlatform::Instance(),
                 FileSystem* files = nullptr);
   ~TDic();
   // Its cursor points back at it.
@@ -62,8 +63,8 @@ class TDic {
   /// looked for; ends in '/' unless empty.
   const std::string& AppDir() const { return appDir_; }
 
-  void SetPlatform(Platform* platform) { platform_ = platform; }
-  Platform* GetPlatform() const { return platform_; }
+  void SetPlatform(Platform& platform) { platform_ = &platform; }
+  Platform& GetPlatform() const { return *platform_; }
   void SetFileSystem(FileSystem* files);
 
   /// The entries in list order. A caller may fill them itself (then calls
@@ -165,7 +166,7 @@ class TDic {
   void PrepareIndex(char first, char last);
 
   std::string appDir_;
-  Platform* platform_ = nullptr;
+  Platform* platform_;  // never null
   FileSystem* files_ = nullptr;
   // Mutable for the longest word, found when first asked for.
   mutable LetterIndex index_;

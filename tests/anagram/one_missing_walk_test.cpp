@@ -27,7 +27,7 @@ void FillRaw(TDic& dic, const Words& entries) {
 }
 
 Words OneWalk(TDic& dic, const std::string& pattern) {
-  TSearchAnagrams anagrams(dic, nullptr);
+  TSearchAnagrams anagrams(dic);
   VectorResultList results;
   results.Add("left over");
   anagrams.FindWithOneMissing(pattern, results);
@@ -35,7 +35,7 @@ Words OneWalk(TDic& dic, const std::string& pattern) {
 }
 
 Words ByCandidate(TDic& dic, const std::string& pattern) {
-  TSearchAnagrams anagrams(dic, nullptr);
+  TSearchAnagrams anagrams(dic);
   VectorResultList results;
   std::string known;
   for (char c : pattern) {

@@ -31,7 +31,7 @@ void ClickToFilledList(benchmark::State& state, const char* pattern, const char*
                        bool allOptions) {
   lexoran::TDic dictionary;
   SilentPlatform platform;
-  lexoran::TSearchAnagrams anagrams(dictionary, nullptr);
+  lexoran::TSearchAnagrams anagrams(dictionary);
   lexoran::TWordCompleteForm form(dictionary, anagrams, platform);
   dictionary.Load(LEXORAN_BENCH_FULL_DIC);
   if (!dictionary.Loaded || dictionary.Entries.Empty()) {
