@@ -12,6 +12,7 @@
 #include "EntryListInternal.h"
 #include "LinuxCalls.h"
 #include "ReferenceStore.h"
+#include "ScanWay.h"
 #include "WalkProbes.h"
 #include "TestFiles.h"
 #include "UDict.h"
@@ -188,22 +189,20 @@ TEST_F(ReferenceFixture, PackedFilesReadOrMappedWalkAsDefined) {
       const std::string path = dir.Write("list.dic", bytes);
       // Mapped lines are scanned one way or the other, by what the
       // processor has: both are tried where it has the popcount.
-      const bool popcount = detail::ScanUsesPopcount();
       const struct {
         const char* name;
         bool mapped, popcount;
-      } ways[] = {{"read", false, popcount},
-                  {"mapped", true, popcount},
+      } ways[] = {{"read", false, true},
+                  {"mapped", true, true},
                   {"mapped, counted without popcount", true, false}};
       for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        detail::ScanUsesPopcount() = way.popcount;
+        const detail::ScopedScanWay scanWay(way.popcount);
         TDic dic(dir.Path());
         dic.MapPackedFiles(way.mapped);
         dic.Load(path);
         ExpectSameWalks(dic, reference, rng);
       }
-      detail::ScanUsesPopcount() = popcount;
     }
   }
 }
