@@ -133,7 +133,7 @@ std::vector<std::string> GeneratedEntries(std::mt19937& rng, const Spoil& spoil)
       if (e.size() > 1) e[1] = outside[rng() % 5];
     }
     if (spoil.headersOnly)
-      entries.insert(entries.begin() + any(), std::string(1, '\x80' | rng() % 3));
+      entries.insert(entries.begin() + any(), std::string(1, '\x80' | rng() % 16));
     if (spoil.longEntries)
       entries.insert(entries.begin() + any(), "\x80" + std::string(250 + rng() % 20, 'm'));
     if (spoil.empty) entries.insert(entries.begin() + any(), std::string());
@@ -203,6 +203,61 @@ TEST_F(ReferenceFixture, PackedFilesReadOrMappedWalkAsDefined) {
         dic.Load(path);
         ExpectSameWalks(dic, reference, rng);
       }
+    }
+  }
+}
+
+// Lists some walk once got wrong, each with a rule, a range and what the
+// walk must list: held to the reference, and to the words written out, in
+// every way the store is filled and walked.
+struct FormerBug {
+  const char* name;
+  std::vector<std::string> entries;
+  PrefixRule rule;
+  char first, last;
+  std::uint32_t lo, hi;
+  std::vector<std::string> expected;
+};
+
+const FormerBug kFormerBugs[] = {
+    // The skip past a word too long passed over "ab" too, which shares two
+    // bytes with it and is short enough.
+    {"a skip past a word too long keeps the shorter word after it",
+     {"\x80" "abcd", "\x82", "\x80" "b"},
+     {1, 'b', 'z'}, 'a', 'b', 0, 2, {"ab/0"}},
+};
+
+TEST_F(ReferenceFixture, FormerBugsStayFixed) {
+  for (const FormerBug& bug : kFormerBugs) {
+    SCOPED_TRACE(bug.name);
+    ReferenceStore reference(bug.entries);
+    ASSERT_EQ(Taken(bug.rule, Walk(reference, bug.first, bug.lo, bug.last, bug.hi)),
+              bug.expected);
+    std::string bytes;
+    for (const std::string& e : bug.entries) bytes += e + "\n";
+    const std::string path = dir.Write("list.dic", bytes);
+    const struct {
+      const char* name;
+      bool file, mapped, popcount;
+    } ways[] = {{"added", false, false, true},
+                {"read", true, false, true},
+                {"mapped", true, true, true},
+                {"mapped, counted without popcount", true, true, false}};
+    for (const auto& way : ways) {
+      SCOPED_TRACE(way.name);
+      const detail::ScopedScanWay scanWay(way.popcount);
+      TDic dic(dir.Path());
+      if (way.file) {
+        dic.MapPackedFiles(way.mapped);
+        dic.Load(path);
+      } else {
+        for (const std::string& e : bug.entries) dic.Entries.Add(e);
+      }
+      for (bool visit : {false, true})
+        EXPECT_EQ(RuleWalk(dic, bug.rule, visit, bug.first, bug.lo, bug.last, bug.hi),
+                  bug.expected)
+            << (visit ? "visited" : "walked");
+      EXPECT_EQ(Written(dic, bug.rule, bug.first, bug.lo, bug.last, bug.hi), bug.expected);
     }
   }
 }
