@@ -6,8 +6,6 @@
 namespace lexoran {
 namespace {
 
-constexpr std::uint8_t kFlagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
-
 // One bit per letter 'a'..'z', and bit 26 for every other byte.
 constexpr std::array<std::uint32_t, 256> kLetterBits = [] {
   std::array<std::uint32_t, 256> bits{};

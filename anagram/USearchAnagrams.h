@@ -65,7 +65,6 @@ class TSearchAnagrams : public AnagramOffer {
  private:
   TDic& dictionary_;
   Platform* platform_;  // never null
-  static constexpr std::uint8_t kFlagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
   /// Every character of `word` is among Letters; no early exit, since which
   /// letter fails is unpredictable and words are short.
   bool InLetterSet(std::string_view word) const {
