@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -227,38 +228,96 @@ const FormerBug kFormerBugs[] = {
      {1, 'b', 'z'}, 'a', 'b', 0, 2, {"ab/0"}},
 };
 
+// Calls `check` on a store filled with `entries` in every way there is:
+// added one by one, read from a file, and mapped, its lines counted with
+// and without the popcount.
+void EachWay(const TempDir& dir, const std::vector<std::string>& entries,
+             const std::function<void(TDic&)>& check) {
+  std::string bytes;
+  for (const std::string& e : entries) bytes += e + "\n";
+  const std::string path = dir.Write("list.dic", bytes);
+  const struct {
+    const char* name;
+    bool file, mapped, popcount;
+  } ways[] = {{"added", false, false, true},
+              {"read", true, false, true},
+              {"mapped", true, true, true},
+              {"mapped, counted without popcount", true, true, false}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const detail::ScopedScanWay scanWay(way.popcount);
+    TDic dic(dir.Path());
+    if (way.file) {
+      dic.MapPackedFiles(way.mapped);
+      dic.Load(path);
+    } else {
+      for (const std::string& e : entries) dic.Entries.Add(e);
+    }
+    check(dic);
+  }
+}
+
 TEST_F(ReferenceFixture, FormerBugsStayFixed) {
   for (const FormerBug& bug : kFormerBugs) {
     SCOPED_TRACE(bug.name);
     ReferenceStore reference(bug.entries);
     ASSERT_EQ(Taken(bug.rule, Walk(reference, bug.first, bug.lo, bug.last, bug.hi)),
               bug.expected);
-    std::string bytes;
-    for (const std::string& e : bug.entries) bytes += e + "\n";
-    const std::string path = dir.Write("list.dic", bytes);
-    const struct {
-      const char* name;
-      bool file, mapped, popcount;
-    } ways[] = {{"added", false, false, true},
-                {"read", true, false, true},
-                {"mapped", true, true, true},
-                {"mapped, counted without popcount", true, true, false}};
-    for (const auto& way : ways) {
-      SCOPED_TRACE(way.name);
-      const detail::ScopedScanWay scanWay(way.popcount);
-      TDic dic(dir.Path());
-      if (way.file) {
-        dic.MapPackedFiles(way.mapped);
-        dic.Load(path);
-      } else {
-        for (const std::string& e : bug.entries) dic.Entries.Add(e);
-      }
+    EachWay(dir, bug.entries, [&](TDic& dic) {
       for (bool visit : {false, true})
         EXPECT_EQ(RuleWalk(dic, bug.rule, visit, bug.first, bug.lo, bug.last, bug.hi),
                   bug.expected)
             << (visit ? "visited" : "walked");
       EXPECT_EQ(Written(dic, bug.rule, bug.first, bug.lo, bug.last, bug.hi), bug.expected);
+    });
+  }
+}
+
+// A rule that notes every word the walk asks it about.
+struct AskedRule {
+  PrefixRule rule;
+  std::vector<std::string>* asked;
+  bool operator()(std::string_view word, std::uint8_t header) const {
+    asked->emplace_back(word);
+    return rule(word, header);
+  }
+  std::size_t FailingPrefix(std::string_view word) const { return rule.FailingPrefix(word); }
+};
+
+// The words after one that fails by its start, and share that start, are
+// passed over unread: the rule is never asked about them. The walk's
+// results would be the same if it read them, only slower.
+TEST_F(ReferenceFixture, WordsSharingAFailedStartAreNeverDecoded) {
+  const struct {
+    const char* name;
+    std::vector<std::string> words;
+    PrefixRule rule;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"the next words share exactly the failed start",
+       {"ab", "abc", "abd", "ac", "acb"}, {1, 'c', 'z'}, {"ab", "ac", "acb"}},
+      {"a longer shared run, ended by a word sharing less",
+       {"bxa", "bxaa", "bxab", "bxb", "bz"}, {2, 'b', 'z'}, {"bxa", "bxb", "bz"}},
+      {"a banned byte fails every word that shares it",
+       {"cq", "cqa", "cqb", "cqbc", "cr"}, {0, 'c', 'q'}, {"cq", "cr"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> entries;
+    std::string prev;
+    for (const std::string& w : c.words) {
+      entries.push_back(PackEntry(prev, w, false, false, false));
+      prev = w;
     }
+    EachWay(dir, entries, [&](TDic& dic) {
+      std::vector<std::string> asked;
+      dic.StartRange('a', 0, 'z', UINT32_MAX);
+      std::string_view word;
+      bool a, f, co;
+      while (dic.NextWordIf(AskedRule{c.rule, &asked}, word, a, f, co)) {
+      }
+      EXPECT_EQ(asked, c.asked);
+    });
   }
 }
 
