@@ -67,8 +67,9 @@ class TDic {
   Platform& GetPlatform() const { return *platform_; }
   void SetFileSystem(FileSystem* files);
 
-  /// The entries in list order. A caller may fill them itself (then calls
-  /// BuildIndex, or lets the next StartRange do it, and sets Loaded).
+  /// The entries in list order. A caller may fill them itself, through a
+  /// StoreFiller (StoreFiller.h), or by hand: then it calls BuildIndex, or
+  /// lets the next StartRange do it, and sets Loaded.
   EntryList Entries;
   /// True once a file was loaded (or Entries were filled by the caller).
   bool Loaded = false;
