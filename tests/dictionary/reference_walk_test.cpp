@@ -356,6 +356,8 @@ TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
        "ant\n\n\x81ts\n",
        false},
       {"a long entry", "\x80" + std::string(300, 'a') + "\n", false},
+      {"the longest short entry", "\x80" + std::string(253, 'a') + "\n", true},
+      {"the shortest long entry", "\x80" + std::string(254, 'a') + "\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -370,6 +372,36 @@ TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
     dic.Entries.Add("\x80zoo");
     EXPECT_FALSE(dic.Entries.Mapped());
     EXPECT_EQ(Walk(dic, 'z', 0, 'z', 9), std::vector<std::string>{"zoo/0"});
+  }
+}
+
+// A word that shares nothing, and the empty word with a word after it that
+// claims to share letters, begin a letter wherever they stand: at every
+// place of a block of 64 bytes, whole or the list's last, and across a
+// block's end. A mapped list's scan finds them by its blocks' bits.
+TEST_F(ReferenceFixture, LettersBeginAtEveryPlaceOfABlock) {
+  const std::vector<std::string> tails[] = {{"\x80" "bee"}, {"\x80", "\x83" "bee"}};
+  for (const std::string lineEnd : {"\n", "\r\n"}) {
+    for (const auto& tail : tails) {
+      for (std::size_t at = 2 + lineEnd.size(); at < 140; ++at) {
+        SCOPED_TRACE(::testing::Message() << tail.size() << " lines after the first, at " << at
+                                        << (lineEnd.size() == 2 ? ", crlf" : ""));
+        // The first line ends right before `at`.
+        std::string bytes = "\x80" + std::string(at - 1 - lineEnd.size(), 'a') + lineEnd;
+        for (const std::string& line : tail) bytes += line + lineEnd;
+        ReferenceStore reference(ReferenceStore::FileLines(bytes));
+        const std::string path = dir.Write("list.dic", bytes);
+        for (bool popcount : {true, false}) {
+          const detail::ScopedScanWay scanWay(popcount);
+          TDic dic(dir.Path());
+          dic.MapPackedFiles(true);
+          dic.Load(path);
+          ASSERT_EQ(Walk(dic, 'a', 0, 'a', UINT32_MAX), Walk(reference, 'a', 0, 'a', UINT32_MAX));
+          ASSERT_EQ(Walk(dic, 'b', 0, 'b', UINT32_MAX), Walk(reference, 'b', 0, 'b', UINT32_MAX));
+          ASSERT_EQ(dic.LetterStart(), reference.LetterStart());
+        }
+      }
+    }
   }
 }
 
