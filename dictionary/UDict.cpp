@@ -61,8 +61,12 @@ void TDic::CompleteIndex() const {
 }
 
 void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
+  OpenRange(cursor_, first, minLength, last, maxLength);
+}
+
+void TDic::OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
+                     std::uint32_t maxLength) {
   PrepareIndex(first, last);
-  RangeCursor& cursor = cursor_;
   cursor.dic_ = this;
   first = LowerCase(first);
   last = LowerCase(last);

@@ -125,12 +125,21 @@ class TDic {
   template <class Accept>
   bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
                   bool& capitalized);
+  /// The entry number of the word NextWord or NextWordIf gave last.
+  std::int32_t LastEntry() const { return cursor_.Entry(); }
   /// The rest of the open range through RangeCursor::ForEachWordIf.
   template <class Accept, class Visit>
   void ForEachWordIf(Accept&& accept, Visit&& visit);
   /// The rest of the open range through RangeCursor::WriteWordsIf.
   template <class Accept, class Lines>
   void WriteWordsIf(Accept&& accept, Lines& lines);
+
+  /// StartRange for a cursor of the caller's own: several ranges may be
+  /// walked at once. A change to Entries, or a range opened later that
+  /// finds lines to rewrite, leaves the other cursors to find their place
+  /// by entry number.
+  void OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,
+                 std::uint32_t maxLength);
 
   /// Replaces the contents with the dictionary in `fileName` (plain or
   /// packed). An empty name shows the chooser first. Read errors throw

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +79,64 @@ TEST_F(CliFixture, SearchPrintsTheFitsAndExitStatusTellsTheOutcome) {
   }
 }
 
+TEST_F(CliFixture, DefineAndSearchDefineReadTheInstalledWordNet) {
+  const std::string dict = dir.Write("cats.txt", "cat frenne oranges\n");
+  const std::string cat =
+      "feline mammal usually having thick soft fur and no ability to roar: domestic cats; "
+      "wildcats";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"define", "frenne"}, 1, "", "lexoran: no meaning found for 'frenne'\n"},
+      {{"define", "frenne", "zzq"}, 1, "",
+       "lexoran: no meaning found for 'frenne'\nlexoran: no meaning found for 'zzq'\n"},
+      {{"search", "--dict", dict, "--define", "*"}, 0,
+       "cat\t" + cat + "\nfrenne\t\noranges\tround yellow to orange fruit of any of several "
+       "citrus trees\n", ""},
+      {{"search", "--dict", dict, "--define", "zz??"}, 1, "", "lexoran: No words found\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    CliRun r = Lexoran(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // Words with meanings are parted by a blank line, and one without does
+  // not change the status.
+  CliRun r = Lexoran({"define", "oranges", "frenne", "Cat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.starts_with("oranges: see orange\nnoun\n  1. orange: round")) << r.out;
+  EXPECT_NE(r.out.find("citrus trees\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\n\nCat\nnoun\n  1. cat, true cat: " + cat), std::string::npos);
+  EXPECT_EQ(r.err, "lexoran: no meaning found for 'frenne'\n");
+  r = Lexoran({"search", "--dict", dict, "--define", "--batch", dir.Write("p", "c?t\nzz?\n")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "c?t\tcat\t" + cat + "\n");
+}
+
+TEST_F(CliFixture, WithoutWordNetDefineAndSearchDefineFailWithTheReason) {
+  const std::string dict = dir.Write("cats.txt", "cat\n");
+  const std::string missing = dir.Path() + "no-wordnet";
+  ::setenv("LEXORAN_WORDNET_DIR", missing.c_str(), 1);
+  const std::string reason =
+      "lexoran: cannot read WordNet data \"" + missing + "/index.noun\": No such file or directory\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"define", "cat"}, {"search", "--dict", dict, "--define", "c?t"},
+        {"search", "--dict", dict, "--define", "--batch", dir.Write("p", "c?t\n")}}) {
+    SCOPED_TRACE(args[1]);
+    CliRun r = Lexoran(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, reason);
+  }
+  ::unsetenv("LEXORAN_WORDNET_DIR");
+  // Without --define the search never looks.
+  EXPECT_EQ(Lexoran({"search", "--dict", dict, "c?t"}).status, 0);
+}
+
 TEST_F(CliFixture, OutputBeyondOneBufferAndAWordLongerThanItStayWhole) {
   std::vector<std::string> words;
   for (int i = 0; i < 30000; ++i) {
@@ -99,12 +159,19 @@ TEST_F(CliFixture, OutputBeyondOneBufferAndAWordLongerThanItStayWhole) {
 TEST_F(CliFixture, DictionaryErrorsNameTheFile) {
   CliRun missing = Lexoran({"search", "--dict", dir.Path() + "gone.dic", "c?t"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "lexoran: Dictionary file " + dir.Path() + "gone.dic not found\n");
+  EXPECT_EQ(missing.err,
+            "lexoran: cannot read \"" + dir.Path() + "gone.dic\": No such file or directory\n");
 
-  // A folder is no file.
+  // A folder is no file, and a link loop is said to be one.
   CliRun folder = Lexoran({"search", "--dict", dir.Path(), "c?t"});
   EXPECT_EQ(folder.status, 2);
-  EXPECT_EQ(folder.err, "lexoran: Dictionary file " + dir.Path() + " not found\n");
+  EXPECT_EQ(folder.err, "lexoran: cannot read \"" + dir.Path() + "\": Is a directory\n");
+  const std::string loop = dir.Path() + "loop";
+  ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+  CliRun looped = Lexoran({"search", "--dict", loop, "c?t"});
+  EXPECT_EQ(looped.status, 2);
+  EXPECT_EQ(looped.err,
+            "lexoran: cannot read \"" + loop + "\": Too many levels of symbolic links\n");
 
   // A FIFO with no writer is refused at once rather than waited on.
   const std::string fifo = dir.Path() + "fifo";
@@ -139,7 +206,8 @@ TEST_F(CliFixture, PatternThatLooksLikeAnOption) {
 TEST_F(CliFixture, DefaultDictionaryIsFoundButSettingsAreNeverWritten) {
   CliRun none = Lexoran({"search", "c?t"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "lexoran: Dictionary file " + dir.Path() + "Full.Dic not found\n");
+  EXPECT_EQ(none.err,
+            "lexoran: cannot read \"" + dir.Path() + "Full.Dic\": No such file or directory\n");
   EXPECT_FALSE(RealFileSystem().FileExists(dir.Path() + "Dic.ini"));
 
   dir.Write("Full.Dic", "\x80" "car\r\n\x82t\r\n");
@@ -168,7 +236,8 @@ TEST_F(CliFixture, PackThenLoadGivesTheSameWords) {
   CliRun fromPacked = Lexoran({"dump", packed});
   EXPECT_EQ(fromText.status, 0);
   EXPECT_EQ(fromText.out, fromPacked.out);
-  EXPECT_EQ(fromPacked.out, "a\t\nand\t\nantidisestablishments\t\ncat\t\ndog\t\nthe\t\n");
+  EXPECT_EQ(fromPacked.out,
+            "a\t\t50\nand\t\t50\nantidisestablishments\t\t50\ncat\t\t50\ndog\t\t50\nthe\t\t50\n");
 }
 
 TEST_F(CliFixture, PackWordListTakesFlagsFromCase) {
@@ -178,7 +247,7 @@ TEST_F(CliFixture, PackWordListTakesFlagsFromCase) {
   std::string packed = dir.Path() + "list.dic";
   ASSERT_EQ(Lexoran({"pack", "--word-list", list, packed}).status, 0);
   EXPECT_EQ(Lexoran({"dump", packed}).out,
-            "a\tc\napple\t\ncafe\tf\nnato\ta\nparis\t\nparis\tc\nus\t\n");
+            "a\tc\t50\napple\t\t50\ncafe\tf\t50\nnato\ta\t50\nparis\t\t50\nparis\tc\t50\nus\t\t50\n");
 }
 
 TEST_F(CliFixture, HelpPerCommand) {
@@ -224,7 +293,35 @@ TEST_F(CliFixture, VersionAndTheUnknownCommand) {
   EXPECT_EQ(bogus.status, 2);
   EXPECT_EQ(bogus.err,
             "lexoran: unknown command 'bogus'\n"
-            "lexoran: the commands are search, anagram, pack and dump; see 'lexoran --help'\n");
+            "lexoran: the commands are search, anagram, pack, dump and define; see 'lexoran --help'\n");
+}
+
+TEST_F(CliFixture, UsageErrorsPointToTheCommandsHelp) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"search", "new", "york"},
+       "lexoran: the following argument was not expected: york\n"
+       "lexoran: a pattern with spaces goes in quotes: lexoran search 'new york'\n"
+       "lexoran: see 'lexoran search --help'\n"},
+      {{"search", "--bogus", "x"},
+       "lexoran: the following argument was not expected: --bogus\n"
+       "lexoran: see 'lexoran search --help'\n"},
+      {{"anagram"}, "lexoran: LETTERS is required\nlexoran: see 'lexoran anagram --help'\n"},
+      {{"--bogus"}, "lexoran: a subcommand is required\nlexoran: see 'lexoran --help'\n"},
+  };
+  for (const auto& c : cases) {
+    CliRun r = Lexoran(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+  }
+  // The parser's bookkeeping stays out of the help.
+  for (const char* command : {"search", "anagram", "pack", "dump"}) {
+    const std::string help = Lexoran({command, "--help"}).out;
+    for (const char* leftover : {"REQUIRED", "Excludes:", " TEXT"})
+      EXPECT_EQ(help.find(leftover), std::string::npos) << command << ": " << leftover;
+  }
 }
 
 TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
@@ -240,6 +337,8 @@ TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
       {"search", "--dict", dict, "--batch", dir.Path() + "gone.txt"},
       {"search", "--dict", dict, "--batch", dir.Path()},
       {"search", "--dict", dict, "--batch", dict, "c?t"},
+      {"search", "--dict", dict, "--batch", "/dev/urandom"},
+      {"search", "--dict", dict, "--line-buffered", "c?t"},
       {"anagram"},
       {"anagram", "--dict", dict, "a*b"},
       {"anagram", "--dict", dict, "  "},
@@ -247,6 +346,7 @@ TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
       {"anagram", "--dict", dict, "--words", "65", "ab"},
       {"anagram", "--dict", dict, "--words", "2", "--fit", "c?t", "tac"},
       {"anagram", "--dict", dict, "--fit", "c4t", "tac"},
+      {"anagram", "--dict", dict, "--fit", "", "tac"},
       {"dump", dir.Path()},
   };
   for (const auto& args : runs) {
@@ -281,6 +381,9 @@ TEST_F(CliFixture, AnagramCommand) {
       {{"--words", "2", "tacnat"}, 0, "act tan\ncat tan\n", ""},
       {{"--words", "3", "tca tca"}, 0, "act act\nact cat\ncat cat\n", ""},
       {{"zzz"}, 1, "", "lexoran: No words found\n"},
+      {{"a\x1b]0;x\x07" "b"}, 2, "",
+       "lexoran: the letters may be only 'a'..'z', '?' for any one letter, and spaces: "
+       "'a\\x1b]0;x\\x07b'\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"anagram", "--dict", dict};
@@ -313,6 +416,10 @@ TEST_F(CliFixture, BatchAnswersEachLineAndGoesOnPastBadOnes) {
       {"rearrangements under their pattern", "tca?\nzzz\n", {"--anagram"}, 0,
        "tca?\tscat\ntca?\ttact\n", ""},
       {"no lines", "", {}, 1, "", ""},
+      {"line-buffered: an empty line ends every answer", "c?t\nzzz\n\nc4t\nlagoon?\n",
+       {"--line-buffered"}, 2, "c?t\tcat\nc?t\tcot\nc?t\tcut\n\n\n\nlagoon?\tlagoons\n\n",
+       "lexoran: line 4: Words may contain only letters or '_ - / ? \"space\" or *' "
+       "characters\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -498,6 +605,51 @@ TEST_F(CliFixture, TheProgramReadsABatchFromStandardInput) {
   ::close(devNull);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "lexoran: cannot read the standard input: Is a directory\n");
+}
+
+// A program driving the batch writes a pattern and waits for its answer:
+// each answer must come out whole, ended, before the next pattern is sent.
+TEST_F(CliFixture, ALineBufferedBatchAnswersEachPatternAtOnce) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  const std::string dict = Words();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(in[1]);
+    ::close(out[0]);
+    std::string program = LEXORAN_PROGRAM;
+    ::execl(program.c_str(), program.c_str(), "search", "--dict", dict.c_str(), "--batch",
+            "--line-buffered", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  ::close(in[0]);
+  ::close(out[1]);
+  // Reads up to the empty line that ends an answer; a guard of a minute
+  // stands for "never".
+  auto answer = [&] {
+    std::string text;
+    while (!text.ends_with("\n\n") && text != "\n") {
+      pollfd p{out[0], POLLIN, 0};
+      if (::poll(&p, 1, 60'000) != 1) return text + "(no more)";
+      char c;
+      if (::read(out[0], &c, 1) != 1) return text + "(end)";
+      text += c;
+    }
+    return text;
+  };
+  ASSERT_EQ(::write(in[1], "c?t\n", 4), 4);
+  EXPECT_EQ(answer(), "c?t\tcat\nc?t\tcot\nc?t\tcut\n\n");
+  ASSERT_EQ(::write(in[1], "zzz\n", 4), 4);
+  EXPECT_EQ(answer(), "\n");
+  ::close(in[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ::close(out[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

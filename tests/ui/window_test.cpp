@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
@@ -25,9 +26,12 @@
 #include <functional>
 #include <memory>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include "FakePlatform.h"
+#include "PackedFileWriter.h"
+#include "WordListPacker.h"
 #include "Search.h"
 #include "TestFiles.h"
 #include "ProgramIcon.h"
@@ -139,6 +143,24 @@ class WindowTest : public ::testing::Test {
     return items;
   }
   std::string Caption() { return Form().windowTitle().toStdString(); }
+  /// A double-click on the list's row, as a user's: a click, then the
+  /// double-click (the view reacts to the second only after the first).
+  void DoubleClickRow(int row) {
+    auto* list = Control<QListView>("ListBox1");
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  }
+  /// The tooltip a hover over the list's first row shows; empty for none.
+  QString HoverFirstRow() {
+    auto* list = Control<QListView>("ListBox1");
+    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &hover);
+    const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return tip;
+  }
   void ClickMenuItem(const char* name) {
     auto* menu = Control<QMenu>("Options1");
     auto* item = Control<QAction>(name);
@@ -351,24 +373,66 @@ TEST_F(WindowTest, ANewListOpensAtItsTopWithNothingSelected) {
   EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
 }
 
-TEST_F(WindowTest, ALongWordIsShownWholeOnHover) {
-  const std::string longWord = "electroencephalographically";
-  app.Write("Full.Dic", "cat " + longWord + "\n");
+TEST_F(WindowTest, HoverShowsTheFirstSensesAndALongWordWhole) {
+  const std::string longWord = "electroencephalographically";  // not in WordNet
+  const std::string longKnown = "dichlorodiphenyltrichloroethane";
+  app.Write("Full.Dic", "frenne oranges " + longWord + " " + longKnown + "\n");
   Start();
-  auto* list = Control<QListView>("ListBox1");
   const std::pair<QString, QString> rows[] = {
-      {"cat", ""},
+      {"frenne", ""},
+      {"x*", ""},  // "No words found"
+      {"oranges",
+       "noun: round yellow to orange fruit of any of several citrus trees\n"
+       "noun: orange color or pigment; any of a range of colors between red and yellow\n"
+       "noun: any citrus tree bearing oranges"},
       {QString::fromStdString(longWord), QString::fromStdString(longWord)},
+      {QString::fromStdString(longKnown),
+       QString::fromStdString(longKnown +
+                              "\nnoun: an insecticide that is also toxic to animals and humans; "
+                              "banned in the...")},
   };
   for (const auto& [pattern, tip] : rows) {
     SCOPED_TRACE(pattern.toStdString());
     Search(pattern);
-    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
-    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &hover);
-    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
-    QToolTip::hideText();
+    EXPECT_EQ(HoverFirstRow(), tip);
   }
+}
+
+TEST_F(WindowTest, DoubleClickOrEnterOpensTheMeaningsBox) {
+  app.Write("Full.Dic", "frenne oranges\n");
+  Start();
+  auto* list = Control<QListView>("ListBox1");
+  Search("*");
+  DoubleClickRow(1);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Home);  // the current item: "frenne"
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_EQ(fake.meanings.size(), 2u);
+  EXPECT_TRUE(fake.meanings[0].starts_with("oranges: oranges: see orange\nnoun\n  1. orange: "))
+      << fake.meanings[0];
+  EXPECT_NE(fake.meanings[0].find("citrus"), std::string::npos);
+  EXPECT_EQ(fake.meanings[1], "frenne: No meaning found for 'frenne'.\n");
+  // "No words found" is no word to look up.
+  Search("x*");
+  DoubleClickRow(0);
+  EXPECT_EQ(fake.meanings.size(), 2u);
+}
+
+TEST_F(WindowTest, WithoutWordNetTheBoxSaysWhyOnceAndSearchesGoOn) {
+  const std::string missing = app.Path() + "no-wordnet";
+  ::setenv("LEXORAN_WORDNET_DIR", missing.c_str(), 1);
+  app.Write("Full.Dic", "oranges\n");
+  Start();  // the window reads the variable when it is made
+  ::unsetenv("LEXORAN_WORDNET_DIR");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Search("orange?"), Words{"oranges"});
+    EXPECT_EQ(HoverFirstRow(), "");
+    DoubleClickRow(0);
+  }
+  EXPECT_EQ(fake.meanings, Words{"oranges: No meanings: cannot read WordNet data \"" + missing +
+                                 "/index.noun\": No such file or directory"});
+  EXPECT_TRUE(fake.messages.empty());
+  EXPECT_TRUE(fake.errors.empty());
 }
 
 TEST_F(WindowTest, SearchReadsTheBoxesAndFillsTheList) {
@@ -452,6 +516,88 @@ TEST_F(WindowTest, MenuItemsToggleAndSelectTheFlaggedWords) {
   }
 }
 
+// Full.Dic with its levels: a list per level, as the bundled ones are made.
+void WriteLevelledDictionary(const TempDir& app) {
+  WordListPacker packer;
+  packer.AddList("frenne\ngrande\n", ListKind::Words, "words", 80);
+  packer.AddList("branle\n", ListKind::Words, "words", 70);
+  packer.AddList("fringe\norange\nprince\n", ListKind::Words, "words", 20);
+  const EntryList entries = packer.Pack();
+  WritePackedFile(entries, app.Path() + "Full.Dic");
+  app.Write("Full.Dic.levels", EncodeLevels(entries, packer.Levels(), "Full.Dic"));
+}
+
+TEST_F(WindowTest, LevelItemsOrderTheListAndHideRareWords) {
+  WriteLevelledDictionary(app);
+  Start();
+  struct Row {
+    std::vector<const char*> items;  // checked for this row only
+    Words expected;
+  } rows[] = {
+      {{}, {"branle", "frenne", "fringe", "grande", "orange", "prince"}},
+      {{"CommonFirst"}, {"fringe", "orange", "prince", "branle", "frenne", "grande"}},
+      {{"HideRare"}, {"branle", "fringe", "orange", "prince"}},
+      {{"CommonFirst", "HideRare"}, {"fringe", "orange", "prince", "branle"}},
+  };
+  for (const char* item : {"CommonFirst", "HideRare"})
+    EXPECT_FALSE(Control<QAction>(item)->isChecked()) << item;
+  EXPECT_EQ(Control<QAction>("CommonFirst")->text(), "Commonest words first");
+  EXPECT_EQ(Control<QAction>("HideRare")->text(), "Hide rare words");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.items.size());
+    for (const char* item : row.items) ClickMenuItem(item);
+    EXPECT_EQ(Search("?r?n?e"), row.expected);
+    for (const char* item : row.items) ClickMenuItem(item);
+  }
+  // Only rare words fit: the list says so, and the anagram offer comes.
+  ClickMenuItem("HideRare");
+  EXPECT_EQ(Search("fren?e"), Words{"No words found"});
+  EXPECT_EQ(fake.questions, Words{kAnagramQuestion});
+}
+
+TEST_F(WindowTest, TheCountUnderTheListCountsOnlyWords) {
+  WriteLevelledDictionary(app);
+  Start();
+  auto* count = Control<QLabel>("CountLbl");
+  EXPECT_EQ(count->text(), "");
+  const std::pair<const char*, const char*> rows[] = {
+      {"?r?n?e", "6 words"}, {"orange", "1 word"}, {"xyz", ""}, {"", ""}};
+  for (auto [pattern, text] : rows) {
+    Search(pattern);
+    EXPECT_EQ(count->text().toStdString(), text) << pattern;
+  }
+  EXPECT_GE(count->geometry().top(), Control<QWidget>("ListBox1")->geometry().bottom());
+}
+
+TEST_F(WindowTest, CopyTakesTheSelectedWordsOrAllButNeverTheNoWordsLine) {
+  WriteLevelledDictionary(app);
+  Start();
+  auto* list = Control<QListView>("ListBox1");
+  auto action = [&](const char* text) -> QAction* {
+    for (QAction* a : list->actions())
+      if (a->text() == QLatin1String(text)) return a;
+    ADD_FAILURE() << text;
+    return nullptr;
+  };
+  ASSERT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  Search("?r?n?e");
+  list->setFocus();
+  for (int row : {4, 1})
+    list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), "frenne\norange");
+  action("Copy all")->trigger();
+  EXPECT_EQ(clipboard->text(), "branle\nfrenne\nfringe\ngrande\norange\nprince");
+  Search("xyz");
+  clipboard->setText("kept");
+  list->selectAll();
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  action("Copy all")->trigger();
+  EXPECT_EQ(clipboard->text(), "kept");
+  EXPECT_FALSE(action("Copy")->isEnabled());
+}
+
 class UrlCatcher : public QObject {
   Q_OBJECT
 
@@ -500,8 +646,8 @@ TEST(UserManualTest, TheInstalledCopyComesFirstThenTheOneBesideTheProgram) {
 TEST_F(WindowTest, OnlyTheFooterFollowsAResize) {
   app.Write("Full.Dic", "cat\n");
   Start();
-  const char* fixed[] = {"Label1", "Edit1", "SolveBtn", "ListBox1", "LoadBtn", "Label2",
-                         "ExcludeEdt"};
+  const char* fixed[] = {"Label1", "Edit1",      "SolveBtn", "ListBox1",
+                         "LoadBtn", "Label2",     "ExcludeEdt", "CountLbl"};
   std::vector<QRect> before;
   for (const char* name : fixed) before.push_back(Control<QWidget>(name)->geometry());
   auto* footer = Control<QLabel>("StaticText1");
