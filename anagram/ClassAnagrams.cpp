@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Letters.h"
+#include "RangeWalk.h"
 
 namespace lexoran {
 namespace {

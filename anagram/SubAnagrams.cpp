@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "RangeWalk.h"
+
 namespace lexoran {
 namespace {
 

@@ -210,9 +210,9 @@ int SearchCommand::SearchOne(const CommandContext& context) const {
   CliSearchView view(context.out, input_, options_);
   std::unique_ptr<WordNet> wordNet;
   if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
-  TDic dic(context.appDir, &platform);
+  TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
-  TSearchAnagrams anagrams(dic, &platform);
+  TSearchAnagrams anagrams(dic, platform);
   WordSearch words(dic, platform, view, &anagrams);
   const bool ran = RunEvent(platform, [&] { words.DoSearch(); });
   if (std::string problem = words.LevelSource().TakeProblem(); !problem.empty())
@@ -263,7 +263,7 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   CliSearchView view(context.out, input_, options_);
   std::unique_ptr<WordNet> wordNet;
   if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
-  TDic dic(context.appDir, &platform);
+  TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   BatchStores stores(dic);
   LevelCache levels;
@@ -291,7 +291,7 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
                               options_.MinLength == 0 && options_.MaxLength == UINT32_MAX &&
                               !(near_ && pattern.find('*') != std::string::npos);
       TDic& store = plainStore ? stores.For(pattern, anagram_) : dic;
-      TSearchAnagrams anagrams(store, &platform);
+      TSearchAnagrams anagrams(store, platform);
       WordSearch search(store, platform, view, &anagrams);
       search.UseLevelsOf(dic, levels);
       search.DoSearch();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ClassMatcher.h"
+#include "RangeWalk.h"
 
 namespace lexoran {
 

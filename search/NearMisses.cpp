@@ -5,6 +5,7 @@
 
 #include "ClassMatcher.h"
 #include "ClassSearch.h"
+#include "RangeWalk.h"
 
 namespace lexoran {
 namespace {

@@ -94,7 +94,7 @@ TEST(ClassAnagrams, AClassIsAKnownPositionOfItsLetters) {
                                                {"scat"}, {"tact", true}});
   testing::FakePlatform platform;
   platform.options.UseClasses = true;
-  TSearchAnagrams anagrams(dic, &platform);
+  TSearchAnagrams anagrams(dic, platform);
   WordSearch search(dic, platform, platform, &anagrams);
   struct Case {
     const char* pattern;
