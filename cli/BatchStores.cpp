@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "USearchAnagrams.h"
 
@@ -92,42 +93,122 @@ TDic& BatchStores::Serve(Slot& slot, Kind kind, std::size_t length, char first, 
 }
 
 bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, char second) {
-  auto store = std::make_unique<TDic>(dictionary_.AppDir(), dictionary_.GetPlatform());
-  Filling to;
-  to.store = store.get();
-  const std::size_t room = Limit() - held_;
+  // The walk that fills this copy fills at once the other copies of its
+  // kind that the same walk passes: all of them, unless they were once too
+  // many for the memory limit; then those that patterns have asked for.
+  bool& tooMany = tooMany_[static_cast<std::size_t>(kind)];
+  struct Candidate {
+    Slot* slot;
+    std::unique_ptr<TDic> store;
+    Filling filling;
+  };
+  std::vector<Candidate> candidates;
+  // Where each word goes, by its length from `low` on or by its pair of
+  // letters: an index into `candidates`, or none.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> route;
+  auto add = [&](Slot& s) {
+    candidates.push_back({&s, std::make_unique<TDic>(dictionary_.AppDir(),
+                                                     dictionary_.GetPlatform()), {}});
+    candidates.back().filling.store = candidates.back().store.get();
+    return candidates.size() - 1;
+  };
+  auto asked = [&](const Slot& s) {
+    return &s != &slot && !s.made && !s.refused && (!tooMany || s.spent > 0);
+  };
+  add(slot);
+  std::size_t low = length, high = length;
   if (kind == Kind::Length) {
-    const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(length, UINT32_MAX));
-    dictionary_.StartRange('a', n, 'z', n);
+    // No word comes near this length; a longer pattern has a walk of its own.
+    constexpr std::size_t kSharedLengths = 1024;
+    if (length < kSharedLengths) {
+      if (!tooMany) {
+        const auto longest = static_cast<std::size_t>(dictionary_.MaxWordLength());
+        for (std::size_t n = 1; n <= std::min(longest, kSharedLengths - 1); ++n) byLength_[n];
+      }
+      for (auto& [n, s] : byLength_) {
+        if (n >= kSharedLengths || !asked(s)) continue;
+        low = std::min(low, n);
+        high = std::max(high, n);
+      }
+      route.assign(high - low + 1, kNone);
+      route[length - low] = 0;
+      for (auto& [n, s] : byLength_)
+        if (n < kSharedLengths && asked(s)) route[n - low] = add(s);
+    }
+    const auto bound = [](std::size_t n) {
+      return static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
+    };
+    dictionary_.StartRange('a', bound(low), 'z', bound(high));
   } else {
+    auto& slots = kind == Kind::Start ? byStart_ : byEnd_;
+    route.assign(slots.size(), kNone);
+    route[PairSlot(first, second)] = 0;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (kind == Kind::Start && i / 26 != static_cast<std::size_t>(first - 'a')) continue;
+      if (asked(slots[i])) route[i] = add(slots[i]);
+    }
     const auto longest = static_cast<std::uint32_t>(dictionary_.MaxWordLength());
     if (kind == Kind::Start)
       dictionary_.StartRange(first, 2, first, longest);
     else
       dictionary_.StartRange('a', 2, 'z', longest);
   }
+
+  const std::size_t room = Limit() - held_;
+  std::size_t bytes = 0;
   std::string_view word;
   bool a, f, c;
   while (dictionary_.NextWord(word, a, f, c)) {
-    if (kind != Kind::Length) {
+    std::size_t to = 0;
+    if (kind == Kind::Length) {
+      if (!route.empty()) {
+        const std::size_t i = word.size() - low;
+        to = i < route.size() ? route[i] : kNone;
+      }
+    } else {
       const std::size_t n = word.size();
       // The range's words begin with a letter byte: the first is never folded.
       const char x = kind == Kind::Start ? word[0] : Folded(word[n - 2]);
       const char y = Folded(kind == Kind::Start ? word[1] : word[n - 1]);
-      if (x != first || y != second) continue;
+      to = IsLetter(x) && IsLetter(y) ? route[PairSlot(x, y)] : kNone;
     }
-    to.Add(word, a, f, c);
-    if (to.bytes > room) {
+    if (to == kNone || !candidates[to].store) continue;
+    Filling& filling = candidates[to].filling;
+    const std::size_t before = filling.bytes;
+    filling.Add(word, a, f, c);
+    bytes += filling.bytes - before;
+    if (bytes <= room) continue;
+    // Too much at once: the copies fewest patterns asked for are left for
+    // a walk of their own, until the rest fit; this one is kept to the last.
+    tooMany = true;
+    std::vector<std::size_t> order;
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+      if (candidates[i].store) order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+      return candidates[x].slot->spent < candidates[y].slot->spent;
+    });
+    order.push_back(0);
+    for (const std::size_t i : order) {
+      if (bytes <= room) break;
+      bytes -= candidates[i].filling.bytes;
+      candidates[i].store.reset();
+    }
+    if (!candidates[0].store) {
+      // Even alone it would not fit: searched in the dictionary from now on.
       slot.refused = true;
       return false;
     }
   }
-  slot.made = true;
-  if (to.bytes == 0) return true;
-  store->BuildIndex();
-  store->Loaded = true;
-  slot.store = std::move(store);
-  held_ += to.bytes;
+  for (auto& candidate : candidates) {
+    if (!candidate.store) continue;
+    candidate.slot->made = true;
+    if (candidate.filling.bytes == 0) continue;
+    candidate.store->BuildIndex();
+    candidate.store->Loaded = true;
+    candidate.slot->store = std::move(candidate.store);
+  }
+  held_ += bytes;
   return true;
 }
 

@@ -10,10 +10,12 @@
 // A copy costs about one walk of the words it is made from, so it is made
 // only once the patterns it would have served have cost as much, searched
 // in the dictionary itself: a batch of a few patterns makes none, and no
-// batch spends more than twice what it would have spent without copies.
-// All copies together hold no more than the dictionary's size, nor more
-// than half the memory the machine has free; past that, patterns are
-// searched in the dictionary.
+// batch spends much more than twice what it would have spent without
+// copies. The walk that makes one copy makes the others of its kind on the
+// way. All copies together hold no more than the dictionary's size, nor
+// more than half the memory the machine has free: past that, the copies
+// fewest patterns asked for are left out, and their patterns are searched
+// in the dictionary.
 
 #include <array>
 #include <cstddef>
@@ -63,6 +65,8 @@ class BatchStores {
   std::size_t limit_;
   bool limitKnown_ = false;
   std::size_t held_ = 0;
+  // Per kind: all its copies at once would not fit.
+  std::array<bool, 3> tooMany_{};
   std::unordered_map<std::size_t, Slot> byLength_;
   std::array<Slot, 26 * 26> byStart_, byEnd_;
   TDic empty_;
