@@ -94,9 +94,7 @@ TDic& BatchStores::Serve(Slot& slot, Kind kind, std::size_t length, char first, 
 
 bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, char second) {
   // The walk that fills this copy fills at once the other copies of its
-  // kind that the same walk passes: all of them, unless they were once too
-  // many for the memory limit; then those that patterns have asked for.
-  bool& tooMany = tooMany_[static_cast<std::size_t>(kind)];
+  // kind that patterns have asked for and that the same walk passes.
   struct Candidate {
     Slot* slot;
     std::unique_ptr<TDic> store;
@@ -114,7 +112,7 @@ bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, ch
     return candidates.size() - 1;
   };
   auto asked = [&](const Slot& s) {
-    return &s != &slot && !s.made && !s.refused && (!tooMany || s.spent > 0);
+    return &s != &slot && !s.made && !s.refused && s.spent > 0;
   };
   add(slot);
   std::size_t low = length, high = length;
@@ -122,10 +120,6 @@ bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, ch
     // No word comes near this length; a longer pattern has a walk of its own.
     constexpr std::size_t kSharedLengths = 1024;
     if (length < kSharedLengths) {
-      if (!tooMany) {
-        const auto longest = static_cast<std::size_t>(dictionary_.MaxWordLength());
-        for (std::size_t n = 1; n <= std::min(longest, kSharedLengths - 1); ++n) byLength_[n];
-      }
       for (auto& [n, s] : byLength_) {
         if (n >= kSharedLengths || !asked(s)) continue;
         low = std::min(low, n);
@@ -181,7 +175,6 @@ bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, ch
     if (bytes <= room) continue;
     // Too much at once: the copies fewest patterns asked for are left for
     // a walk of their own, until the rest fit; this one is kept to the last.
-    tooMany = true;
     std::vector<std::size_t> order;
     for (std::size_t i = 1; i < candidates.size(); ++i)
       if (candidates[i].store) order.push_back(i);

@@ -65,8 +65,6 @@ class BatchStores {
   std::size_t limit_;
   bool limitKnown_ = false;
   std::size_t held_ = 0;
-  // Per kind: all its copies at once would not fit.
-  std::array<bool, 3> tooMany_{};
   std::unordered_map<std::size_t, Slot> byLength_;
   std::array<Slot, 26 * 26> byStart_, byEnd_;
   TDic empty_;
