@@ -3,14 +3,14 @@
 # hyperfine pipes the output away: grep then writes as it would to a
 # terminal or a file (with /dev/null it would stop at the first match).
 # Prints the median in milliseconds of each command given. The runs are
-# split into rounds of three runs of each command, which take the commands
+# split into rounds of one run of each command, which take the commands
 # in turn, so that a slow spell of a shared machine falls on each command
 # alike rather than on whichever ran then; a command's median is over the
 # times of all its runs.
 medians() {
   local n="$1"
   shift
-  local per=3 warm=1
+  local per=1 warm=1
   ((n < per)) && per=$n
   local rounds=$(((n + per - 1) / per))
   : >all-times.txt
