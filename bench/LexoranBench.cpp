@@ -8,10 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "EntryListInternal.h"
+#include "LetterPool.h"
 #include "LinuxCalls.h"
+#include "PhraseAnagrams.h"
 #include "Platform.h"
 #include "SearchView.h"
 #include "Search.h"
@@ -67,7 +71,7 @@ TDic* Bundled() {
   static std::unique_ptr<TDic> dic = [] {
     std::unique_ptr<TDic> d;
     if (FileBytes(FullDicPath()) < 0) return d;
-    d = std::make_unique<TDic>("/nonexistent/", &ThePlatform());
+    d = std::make_unique<TDic>("/nonexistent/", ThePlatform());
     d->Load(FullDicPath());
     return d;
   }();
@@ -81,7 +85,7 @@ TDic* BundledMapped() {
     std::unique_ptr<TDic> d;
     if (FileBytes(FullDicPath()) < 0) return d;
     GuardFileMaps("lexoran_bench: ", 2);
-    d = std::make_unique<TDic>("/nonexistent/", &ThePlatform());
+    d = std::make_unique<TDic>("/nonexistent/", ThePlatform());
     d->MapPackedFiles(true);
     d->Load(FullDicPath());
     return d;
@@ -108,7 +112,7 @@ void AddStoreCounters(benchmark::State& state, const TDic& dic, const std::strin
 
 void LoadPlain(benchmark::State& state, const std::string& path) {
   if (!NeedFile(state, path)) return;
-  TDic dic("/nonexistent/", &ThePlatform());
+  TDic dic("/nonexistent/", ThePlatform());
   for (auto _ : state) {
     dic.LoadText(path);
     benchmark::DoNotOptimize(dic.Entries.Count());
@@ -122,7 +126,7 @@ void BM_LoadPlainInsane(benchmark::State& state) { LoadPlain(state, InsanePath()
 void BM_LoadPackedFullDic(benchmark::State& state) {
   const std::string path = FullDicPath();
   if (!NeedFile(state, path)) return;
-  TDic dic("/nonexistent/", &ThePlatform());
+  TDic dic("/nonexistent/", ThePlatform());
   for (auto _ : state) {
     dic.Load(path);
     benchmark::DoNotOptimize(dic.Entries.Count());
@@ -137,7 +141,7 @@ void BM_MapPackedFullDicThenSearchCT(benchmark::State& state) {
   const std::string path = FullDicPath();
   if (!NeedFile(state, path)) return;
   GuardFileMaps("lexoran_bench: ", 2);
-  TDic dic("/nonexistent/", &ThePlatform());
+  TDic dic("/nonexistent/", ThePlatform());
   dic.MapPackedFiles(true);
   WordSearch search(dic, ThePlatform(), ThePlatform(), nullptr);
   VectorResultList results;
@@ -252,7 +256,7 @@ void Search(benchmark::State& state, SearchCase c, bool anagrams, bool mapped = 
     state.SkipWithError(("missing " + FullDicPath()).c_str());
     return;
   }
-  TSearchAnagrams anagram(*dic, &ThePlatform());
+  TSearchAnagrams anagram(*dic, ThePlatform());
   WordSearch search(*dic, ThePlatform(), ThePlatform(), anagrams ? &anagram : nullptr);
   for (const char* x = c.exclude; *x; ++x) search.ExcludeSet.set(static_cast<unsigned char>(*x));
   search.UseAbbrevs = search.UseForeign = search.UseCaps = c.allOptions;
@@ -316,7 +320,7 @@ void BM_FindWithOneMissing(benchmark::State& state, const char* pattern, bool by
     state.SkipWithError(("missing " + FullDicPath()).c_str());
     return;
   }
-  TSearchAnagrams anagram(*dic, &ThePlatform());
+  TSearchAnagrams anagram(*dic, ThePlatform());
   std::string known;
   for (const char* c = pattern; *c; ++c)
     if (*c >= 'a' && *c <= 'z') known += *c;
@@ -336,6 +340,33 @@ BENCHMARK_CAPTURE(BM_FindWithOneMissing, aenrst?, "aenrst?", false)
 BENCHMARK_CAPTURE(BM_FindWithOneMissing, aenrst? by candidate, "aenrst?", true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FindWithOneMissing, spt?, "spt?", false)->Unit(benchmark::kMicrosecond);
+
+// A phrase search over many random letters must end, or find its first
+// phrase, in about a second (target: under 2 s), whatever the letters and
+// the number of words.
+void BM_PhraseSearchManyLetters(benchmark::State& state) {
+  TDic* dic = Bundled();
+  if (!dic) {
+    state.SkipWithError(("missing " + FullDicPath()).c_str());
+    return;
+  }
+  std::mt19937 rng(25);
+  std::string letters;
+  for (long i = 0; i < state.range(0); ++i) letters += static_cast<char>('a' + rng() % 26);
+  const LetterPool pool = *LetterPool::Parse(letters);
+  VectorResultList results;
+  bool complete = false;
+  for (auto _ : state) {
+    results.Clear();
+    complete = FindPhraseAnagrams(*dic, pool, {}, static_cast<unsigned>(state.range(1)), results);
+  }
+  state.counters["phrases"] = static_cast<double>(results.Count());
+  state.counters["complete"] = complete;
+}
+BENCHMARK(BM_PhraseSearchManyLetters)
+    ->ArgsProduct({{100, 200, 400, 800, 1600}, {3, 64}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lexoran

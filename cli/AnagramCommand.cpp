@@ -6,9 +6,12 @@
 #include "CliPlatform.h"
 #include "CommonOptions.h"
 #include "Diagnostic.h"
+#include "LevelCache.h"
+#include "LevelOrder.h"
 #include "LetterPool.h"
 #include "Output.h"
 #include "PhraseAnagrams.h"
+#include "PrintableText.h"
 #include "Search.h"
 #include "UDict.h"
 
@@ -47,7 +50,8 @@ std::string_view AnagramCommand::Description() const {
 
 std::string_view AnagramCommand::Footer() const {
   return "Words are listed in dictionary order, with the same category options as the "
-         "search; capitalized words are shown with a capital.\n\n"
+         "search; capitalized words are shown with a capital. With --order common and "
+         "--max-level a phrase is as common as its rarest word.\n\n"
          "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
          "Examples:\n"
          "  lexoran anagram aenrst\n"
@@ -59,12 +63,13 @@ std::string_view AnagramCommand::Footer() const {
 void AnagramCommand::AddOptions(CLI::App& command) {
   AddDictOption(command, dictFile_);
   AddFilterOptions(command, exclude_, filter_.UseAbbrevs, filter_.UseForeign, filter_.UseCaps);
+  AddLevelOptions(command, levels_.CommonFirst, levels_.MaxLevel);
   auto* words = command.add_option(
       "--words", words_,
       "List every way to split the letters into at most N words (1 to 64), each phrase once: "
       "its words in dictionary order, the phrases in dictionary order (not with --fit)");
   words->type_name("N");
-  command
+  fitOption_ = command
       .add_option("--fit", fit_,
                   "List only the words that also fit PATTERN (the search's pattern syntax; "
                   "not with --words)")
@@ -86,7 +91,7 @@ int AnagramCommand::Run(const CommandContext& context) {
     return 2;
   }
   CliPlatform platform(context.err);
-  TDic dic(context.appDir, &platform);
+  TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   return Find(dic, context);
 }
@@ -94,13 +99,13 @@ int AnagramCommand::Run(const CommandContext& context) {
 std::string AnagramCommand::Check() const {
   std::optional<LetterPool> pool = LetterPool::Parse(letters_);
   if (!pool)
-    return "the letters may be only 'a'..'z', '?' for any one letter, and spaces: '" + letters_ +
-           "'";
+    return "the letters may be only 'a'..'z', '?' for any one letter, and spaces: '" +
+           PrintableText(letters_) + "'";
   if (pool->Size == 0) return "no letters given";
   // Each word of a phrase is a level of the search's recursion.
   if (words_ == 0 || words_ > kMaxPhraseWords)
     return "--words takes a number from 1 to " + std::to_string(kMaxPhraseWords);
-  if (!fit_.empty()) {
+  if (fitOption_->count() > 0) {
     const std::string fit = NormalizePattern(fit_);
     if (fit.empty()) return "the --fit pattern is empty";
     if (!IsValidPattern(fit)) return kInvalidPatternMessage;
@@ -111,9 +116,21 @@ std::string AnagramCommand::Check() const {
 int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
   const LetterPool pool = *LetterPool::Parse(letters_);
   LineWriter writer(context.out);
-  WriterResults results(writer);
+  WriterResults written(writer);
+  // Asked for levels, the anagrams are held until all are found.
+  HeldResults held;
+  ResultList& results = levels_.Any() ? static_cast<ResultList&>(held) : written;
+  auto putHeld = [&] {
+    if (!levels_.Any()) return;
+    LevelCache cache;
+    const WordLevels& levels = cache.For(dic);
+    if (std::string problem = cache.TakeProblem(); !problem.empty())
+      Diagnostic(context.err) << problem << '\n';
+    PutInLevelOrder(dic, levels, levels_, held, written);
+  };
   if (words_ > 1) {
     if (!FindPhraseAnagrams(dic, pool, filter_, words_, results)) {
+      putHeld();
       writer.Flush();
       Diagnostic(context.err) << "the phrase search was stopped after " << kPhraseSearchBudget
                               << " tries in a row found no phrase: ask for fewer words or "
@@ -122,8 +139,9 @@ int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
     }
   } else
     FindLetterAnagrams(dic, pool, filter_, fit_.empty() ? std::string() : FitMask(fit_), results);
+  putHeld();
   writer.Flush();
-  if (results.Count() == 0) {
+  if (written.Count() == 0) {
     Diagnostic(context.err) << kNoWordsFound << '\n';
     return 1;
   }

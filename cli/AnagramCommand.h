@@ -5,7 +5,12 @@
 #include <string>
 
 #include "Command.h"
+#include "LevelOrder.h"
 #include "LetterAnagrams.h"
+
+namespace CLI {
+class Option;
+}
 
 namespace lexoran {
 
@@ -33,6 +38,8 @@ class AnagramCommand : public Command {
   AnagramFilter filter_;
   unsigned words_ = 1;  // at most this many words to a phrase
   std::string fit_;     // a pattern every word must fit too; empty: none
+  LevelChoice levels_;
+  CLI::Option* fitOption_ = nullptr;  // given at all, be it empty
 };
 
 }  // namespace lexoran

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "StoreFiller.h"
 #include "USearchAnagrams.h"
 
 namespace lexoran {
@@ -26,18 +28,17 @@ std::size_t PairSlot(char first, char second) {
 constexpr double kOneLetter = 1.0 / 26;
 double WalksOf(const std::string& pattern) { return IsLetter(pattern[0]) ? kOneLetter : 1.0; }
 
-// Appends words to a store being filled, each front-coded against the one
-// added before, and counts what they take: the line, its end and its size
-// byte.
+// A store being filled, and what its words take: their lines and a size
+// byte each.
 struct Filling {
-  TDic* store = nullptr;
-  std::string prev;
+  std::unique_ptr<TDic> store;
+  std::optional<StoreFiller> filler;
+  std::size_t words = 0;
   std::size_t bytes = 0;
   void Add(std::string_view word, bool a, bool f, bool c) {
-    const std::string entry = PackEntry(prev, word, a, f, c);
-    store->Entries.Add(entry);
-    bytes += entry.size() + 2;
-    prev.assign(word);
+    filler->Add(word, a, f, c);
+    ++words;
+    bytes = store->Entries.Size() + words;
   }
 };
 
@@ -97,7 +98,6 @@ bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, ch
   // kind that patterns have asked for and that the same walk passes.
   struct Candidate {
     Slot* slot;
-    std::unique_ptr<TDic> store;
     Filling filling;
   };
   std::vector<Candidate> candidates;
@@ -106,9 +106,9 @@ bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, ch
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::size_t> route;
   auto add = [&](Slot& s) {
-    candidates.push_back({&s, std::make_unique<TDic>(dictionary_.AppDir(),
-                                                     dictionary_.GetPlatform()), {}});
-    candidates.back().filling.store = candidates.back().store.get();
+    Filling& filling = candidates.emplace_back(Candidate{&s, {}}).filling;
+    filling.store = std::make_unique<TDic>(dictionary_.AppDir(), dictionary_.GetPlatform());
+    filling.filler.emplace(*filling.store);
     return candidates.size() - 1;
   };
   auto asked = [&](const Slot& s) {
@@ -167,7 +167,7 @@ bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, ch
       const char y = Folded(kind == Kind::Start ? word[1] : word[n - 1]);
       to = IsLetter(x) && IsLetter(y) ? route[PairSlot(x, y)] : kNone;
     }
-    if (to == kNone || !candidates[to].store) continue;
+    if (to == kNone || !candidates[to].filling.store) continue;
     Filling& filling = candidates[to].filling;
     const std::size_t before = filling.bytes;
     filling.Add(word, a, f, c);
@@ -177,7 +177,7 @@ bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, ch
     // a walk of their own, until the rest fit; this one is kept to the last.
     std::vector<std::size_t> order;
     for (std::size_t i = 1; i < candidates.size(); ++i)
-      if (candidates[i].store) order.push_back(i);
+      if (candidates[i].filling.store) order.push_back(i);
     std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
       return candidates[x].slot->spent < candidates[y].slot->spent;
     });
@@ -185,21 +185,21 @@ bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, ch
     for (const std::size_t i : order) {
       if (bytes <= room) break;
       bytes -= candidates[i].filling.bytes;
-      candidates[i].store.reset();
+      candidates[i].filling.filler.reset();
+      candidates[i].filling.store.reset();
     }
-    if (!candidates[0].store) {
+    if (!candidates[0].filling.store) {
       // Even alone it would not fit: searched in the dictionary from now on.
       slot.refused = true;
       return false;
     }
   }
   for (auto& candidate : candidates) {
-    if (!candidate.store) continue;
+    if (!candidate.filling.store) continue;
     candidate.slot->made = true;
     if (candidate.filling.bytes == 0) continue;
-    candidate.store->BuildIndex();
-    candidate.store->Loaded = true;
-    candidate.slot->store = std::move(candidate.store);
+    candidate.filling.filler->Finish();
+    candidate.slot->store = std::move(candidate.filling.store);
   }
   held_ += bytes;
   return true;

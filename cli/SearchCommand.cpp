@@ -1,5 +1,6 @@
 #include "SearchCommand.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -100,8 +101,9 @@ std::string_view SearchCommand::Footer() const {
          "With --batch each pattern is searched as a single search would search it; blank "
          "lines are passed over. A pattern that fits nothing prints nothing (with --anagram, "
          "its rearrangements if any). A bad line gets its message on stderr as \"lexoran: line "
-         "N: ...\" and the batch goes on. Exit status: 0 when any pattern found words, 1 when "
-         "none did, 2 when any line failed.\n\n"
+         "N: ...\" and the batch goes on. With --line-buffered every pattern's answer, words "
+         "or none, ends with an empty line and is written out at once. Exit status: 0 when "
+         "any pattern found words, 1 when none did, 2 when any line failed.\n\n"
          "Examples:\n"
          "  lexoran search _a_o_n_\n"
          "  lexoran search --exclude aeo '*ing'\n"
@@ -113,6 +115,7 @@ void SearchCommand::AddOptions(CLI::App& command) {
   command_ = &command;
   AddDictOption(command, dictFile_);
   AddFilterOptions(command, input_.Exclude, input_.UseAbbrevs, input_.UseForeign, input_.UseCaps);
+  AddLevelOptions(command, input_.CommonFirst, input_.MaxLevel);
   command.add_flag("--anagram", anagram_,
                    "When a pattern with exactly one unknown letter fits nothing, list the "
                    "words that rearrange its known letters plus any one letter");
@@ -122,6 +125,9 @@ void SearchCommand::AddOptions(CLI::App& command) {
                            "input) and print PATTERN<TAB>WORD lines")
                ->expected(0, 1)
                ->type_name("[FILE]");
+  command.add_flag("--line-buffered", lineBuffered_,
+                   "With --batch: end each pattern's answer with an empty line and write it "
+                   "out at once, for a program that waits for it");
   command.add_flag("--define", define_,
                    "Follow each word with a tab and the definition of its first sense in "
                    "WordNet (nothing after the tab when it has none)");
@@ -136,6 +142,10 @@ int SearchCommand::Run(const CommandContext& context) {
   const bool batch = batch_->count() > 0;
   if (batch && !input_.Pattern.empty()) {
     Diagnostic(context.err) << "--batch reads the patterns: give no PATTERN\n";
+    return 2;
+  }
+  if (lineBuffered_ && !batch) {
+    Diagnostic(context.err) << "--line-buffered goes with --batch\n";
     return 2;
   }
   if (!batch && command_->count("PATTERN") == 0) {
@@ -157,11 +167,14 @@ int SearchCommand::SearchOne(const CommandContext& context) const {
   CliSearchView view(context.out, input_);
   std::unique_ptr<WordNet> wordNet;
   if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
-  TDic dic(context.appDir, &platform);
+  TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
-  TSearchAnagrams anagrams(dic, &platform);
+  TSearchAnagrams anagrams(dic, platform);
   WordSearch words(dic, platform, view, &anagrams);
-  if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
+  const bool ran = RunEvent(platform, [&] { words.DoSearch(); });
+  if (std::string problem = words.LevelSource().TakeProblem(); !problem.empty())
+    Diagnostic(err) << problem << '\n';
+  if (!ran) return 2;
   if (platform.messageShown) return 2;
   view.results.Flush();
   if (view.results.noWordsFound) {
@@ -185,6 +198,13 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   std::istream* in = &standardInput;
   const bool fromFile = !batchFile_.empty() && batchFile_ != "-";
   if (fromFile) {
+    // A device such as /dev/urandom never ends, and no line of it is a
+    // pattern: refused, as --dict refuses it. Pipes and files are read.
+    struct stat st;
+    if (::stat(batchFile_.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
+      Diagnostic(err) << "cannot read \"" << batchFile_ << "\": Not a regular file or pipe\n";
+      return 2;
+    }
     file.open(batchFile_, std::ios::binary);
     if (!file) {
       Diagnostic(err) << CannotRead(batchFile_, errno) << '\n';
@@ -196,9 +216,10 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   CliSearchView view(context.out, input_);
   std::unique_ptr<WordNet> wordNet;
   if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
-  TDic dic(context.appDir, &platform);
+  TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   BatchStores stores(dic);
+  LevelCache levels;
   bool anyFound = false, anyFailed = false;
   std::string line;
   bool tooLong = false;
@@ -218,10 +239,17 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
     const bool ok = RunEvent(platform, [&] {
       const std::string pattern = NormalizePattern(line);
       TDic& store = IsValidPattern(pattern) ? stores.For(pattern, anagram_) : dic;
-      TSearchAnagrams anagrams(store, &platform);
-      WordSearch(store, platform, view, &anagrams).DoSearch();
+      TSearchAnagrams anagrams(store, platform);
+      WordSearch search(store, platform, view, &anagrams);
+      search.UseLevelsOf(dic, levels);
+      search.DoSearch();
     });
+    if (std::string problem = levels.TakeProblem(); !problem.empty()) {
+      view.results.Flush();
+      Diagnostic(err) << problem << '\n';
+    }
     view.results.ThrowIfFailed();
+    if (lineBuffered_) view.results.EndAnswer();
     if (!ok || platform.messageShown) {
       anyFailed = true;
       continue;

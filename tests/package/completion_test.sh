@@ -39,7 +39,7 @@ lexoran |~search anagram pack dump define
 lexoran de|define
 lexoran se|search
 lexoran -|~--help -V --version
-lexoran search --|~--dict --exclude --abbrevs --foreign --caps --anagram --define
+lexoran search --|~--dict --exclude --abbrevs --foreign --caps --anagram --define --line-buffered
 lexoran search --di|--dict
 lexoran search --dict |Own.Dic words.txt
 lexoran search --dict = |Own.Dic words.txt
@@ -48,6 +48,12 @@ lexoran search --exclude |
 lexoran search --caps ca|
 lexoran search -- |
 lexoran search --batch |Own.Dic words.txt
+lexoran search --|~--order --max-level
+lexoran search --order |common dictionary
+lexoran search --order = c|common
+lexoran search --max-level |
+lexoran anagram --order |common dictionary
+lexoran pack --scores |Own.Dic words.txt
 lexoran anagram --|~--dict --exclude --words --fit
 lexoran anagram --words |
 lexoran anagram --fit |
