@@ -40,6 +40,9 @@ class EntryStamp {
 class EntryList {
  public:
   static constexpr std::size_t kPad = 64;
+  /// The zero bytes a map taken over needs after the file's: the padding,
+  /// and room for the line end a last line may lack.
+  static constexpr std::size_t kMapPad = kPad + 2;
   /// The size byte of an entry of this many bytes or more: its line end
   /// must be searched for.
   static constexpr std::uint8_t kLongEntry = 255;
@@ -51,7 +54,8 @@ class EntryList {
   EntryList(const EntryList&) = delete;
   EntryList& operator=(const EntryList&) = delete;
 
-  /// The entry count; lines still to be scanned are scanned first.
+  /// The entry count; lines still to be scanned are scanned first, and
+  /// rewritten, should they be out of form, where they lie: Data() stays.
   std::size_t Count() const {
     if (scanSink_) FinishScan();
     return count_;
@@ -117,11 +121,13 @@ class EntryList {
   /// already in the form the list keeps (one line end throughout, none
   /// empty, no byte 0, a line end last, no entry of kLongEntry bytes or
   /// more) stay where they are mapped, until a change to the list copies
-  /// them; others are copied and rewritten at once, and the map is given
-  /// back.
+  /// them; others are rewritten at once where they are mapped, once every
+  /// page of the text (up to a byte 0) is the list's own copy. `map` needs
+  /// kMapPad bytes of padding.
   void TakeMap(const FileMap& map, LineSink* sink = nullptr);
-  /// True while the lines are those of a map taken over.
-  bool Mapped() const { return map_.bytes != nullptr; }
+  /// True while the lines are read from a map taken over, as the file
+  /// holds them; lines rewritten in the map are the list's own.
+  bool Mapped() const { return map_.bytes != nullptr && !mapOwned_; }
 
   /// Shown, in order, where each entry begins that shares nothing with
   /// the one before it (its p is 0), and the first entry, as a scan of
@@ -146,8 +152,8 @@ class EntryList {
   /// scans to the end. The sizes wait for MeasureAll, and walks find the
   /// line ends themselves. Should a scan find the lines out of the form the
   /// list keeps (see TakeMap), or an entry of the header alone with p = 0
-  /// or first, or one kLongEntry bytes or more, the list copies and
-  /// rewrites them as TakeMap would, which is a change to it; the sink
+  /// or first, or one kLongEntry bytes or more, the list rewrites them
+  /// where they lie as TakeMap would, which is a change to it; the sink
   /// learns nothing more then. `sink` must outlive the list's scan. False,
   /// with nothing taken, for a map that ends without a line end or is too
   /// large to be counted so.
@@ -203,6 +209,8 @@ class EntryList {
   bool MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink, std::uint8_t* out,
                      std::size_t first, std::size_t& lines);
   void MeasureMapped(LineSink* sink);
+  void ReadMapped(LineSink* sink);
+  void OwnMap();
   template <std::size_t kLineEnd, bool kPopcount>
   bool ScanBlocks(bool toTheEnd);
   bool ScanPlain(bool toTheEnd);
@@ -213,8 +221,10 @@ class EntryList {
   std::size_t DecodedLength(std::size_t start, std::size_t size) const;
   void IndexEntries() const;
   char* bytes_ = nullptr;  // cap_ + kPad allocated, or the map's bytes
-  // The map the lines are read from in place; never written through.
+  // The map the lines are read from in place; written through only once
+  // it is the list's own (mapOwned_), every page of its lines copied.
   FileMap map_;
+  bool mapOwned_ = false;
   std::size_t used_ = 0;
   std::size_t cap_ = 0;
   std::uint8_t* sizes_ = nullptr;  // sizesCap_ allocated, count_ used

@@ -147,7 +147,8 @@ bool EntryList::TakeMapUnscanned(const FileMap& map, StartSink& sink) {
   const std::size_t size = map.size;
   // Lines of two bytes or more: past this, the count could outgrow what an
   // entry number holds, which a load must tell and a scan later must not.
-  constexpr std::size_t kLargest = std::size_t{1} << 31;
+  constexpr std::size_t kLargest =
+      2 * static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1);
   if (size == 0 || size > kLargest || text[size - 1] != '\n') return false;
   Clear();
   FreeBytes();
@@ -166,8 +167,9 @@ void EntryList::ScanMore() const {
   if (scanSink_) Scan(false);
 }
 
-// Scanning fills in what the list already holds, unless the lines turn out
-// not to be in form: done for const callers too.
+// Scanning fills in what the list already holds; lines out of form are
+// rewritten where they lie, as the same entries. So it is done for const
+// callers too: nothing a caller took from the list moves.
 void EntryList::Scan(bool toTheEnd) const {
   auto& self = const_cast<EntryList&>(*this);
   const bool kept =
@@ -184,18 +186,13 @@ void EntryList::Scan(bool toTheEnd) const {
   sink->Finished();
 }
 
-// Lines found out of form are copied and rewritten as TakeMap would have
-// read them; the map is given back.
+// Lines found out of form are read again as TakeMap would have read them,
+// where they lie.
 void EntryList::RewriteScanned() {
   scanSink_ = nullptr;
-  const FileMap map = map_;
-  map_ = {};
   Changed();
-  bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
-  used_ = cap_ = count_ = 0;
   unmeasured_ = false;
-  Pad();
-  TakeMap(map, nullptr);
+  ReadMapped(nullptr);
 }
 
 EntryList::ReadCost EntryList::ReadLines(ByteReader& in, LineSink* sink) {
@@ -235,15 +232,24 @@ EntryList::ReadCost EntryList::ReadLines(ByteReader& in, LineSink* sink) {
 
 void EntryList::TakeMap(const FileMap& map, LineSink* sink) {
   Clear();
-  const char* text = map.bytes;
-  const std::size_t size = map.size;
-  // A rewrite would write through the map, and a last line without its end
-  // would get one; a byte 0 ends the text early.
-  if (size > 0 && text[size - 1] == '\n' && !std::memchr(text, 0, size)) {
-    FreeBytes();
-    bytes_ = const_cast<char*>(text);
-    map_ = map;
-    used_ = cap_ = size;
+  FreeBytes();
+  bytes_ = const_cast<char*>(map.bytes);
+  map_ = map;
+  ReadMapped(sink);
+}
+
+// The lines of the list's map, read as ReadLines would read them. A byte 0
+// ends the text, and nothing past it is looked at. Lines in form stay as
+// they are mapped; others are rewritten where they are mapped, once the map
+// is the list's own. Either way the lines stay where they are: what Data()
+// gave stays valid, whichever call reads them.
+void EntryList::ReadMapped(LineSink* sink) {
+  const char* text = bytes_;
+  const std::size_t size = map_.size;
+  const char* zero = static_cast<const char*>(std::memchr(text, 0, size));
+  used_ = cap_ = zero ? static_cast<std::size_t>(zero - text) : size;
+  count_ = 0;
+  if (!zero && !mapOwned_ && size > 0 && text[size - 1] == '\n') {
     const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
     lineEnd_ = firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
     // A long entry's size is searched for in the lines at every walk; in
@@ -251,16 +257,27 @@ void EntryList::TakeMap(const FileMap& map, LineSink* sink) {
     if (MeasureRead(0, size, sink) && !std::memchr(sizes_, kLongEntry, count_)) return;
     count_ = 0;
     if (sink) sink->Restart();
-    Detach();
-  } else {
-    Grow(size);
-    std::memcpy(bytes_, text, size);
-    used_ = size;
-    UnmapFile(map);
-    const char* zero = static_cast<const char*>(std::memchr(bytes_, 0, used_));
-    if (zero) used_ = static_cast<std::size_t>(zero - bytes_);
   }
+  OwnMap();
   NormalizeLines(sink);
+}
+
+// Makes the mapped lines the list's own where they lie: every page copied
+// now, so that a change to the file no longer shows in them. Where the map
+// cannot be written, they are copied out of it.
+void EntryList::OwnMap() {
+  if (mapOwned_) return;
+  if (!OwnMapPages(map_, used_)) {
+    const FileMap map = map_;
+    map_ = {};
+    bytes_ = static_cast<char*>(Reallocate(nullptr, used_ + kPad));
+    std::memcpy(bytes_, map.bytes, used_);
+    cap_ = used_;
+    UnmapFile(map);
+    return;
+  }
+  mapOwned_ = true;
+  cap_ = map_.length - kPad;
 }
 
 void EntryList::NormalizeLines(LineSink* sink) {

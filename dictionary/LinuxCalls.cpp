@@ -153,4 +153,15 @@ void UnmapFile(const FileMap& map) {
   }
 }
 
+bool OwnMapPages(const FileMap& map, std::size_t size) {
+  char* const bytes = const_cast<char*>(map.bytes);
+  if (!bytes || ::mprotect(bytes, map.length, PROT_READ | PROT_WRITE) != 0) return false;
+  PrefaultForWrite(bytes, size);
+  // Where prefaulting is not to be had, a write to each page copies it.
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  volatile char* const pages = bytes;
+  for (std::size_t at = 0; at < size; at += page) pages[at] = pages[at];
+  return true;
+}
+
 }  // namespace lexoran

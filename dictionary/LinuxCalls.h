@@ -46,4 +46,10 @@ FileMap MapFile(int fd, const std::string& path, std::size_t pad, std::size_t la
 /// Gives back what MapFile mapped; an empty map is left alone.
 void UnmapFile(const FileMap& map);
 
+/// Makes the map's pages, padding included, writable, and the pages of its
+/// first `size` bytes the process's own: copied now, so that a later change
+/// to the file no longer shows in them, and the file is never written.
+/// False, with nothing changed, where the system refuses.
+bool OwnMapPages(const FileMap& map, std::size_t size);
+
 }  // namespace lexoran

@@ -183,6 +183,8 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
     cursor_ = i > end ? i : end;
     return false;
   }
+  // Finding the place may measure the entries: the pointers come after it.
+  std::size_t start = WalkStart();
   const char* bytes = entries.Data();
   const std::uint8_t* sizes = entries.MeasuredSizes();
   const std::size_t lineEnd = entries.LineEndSize();
@@ -190,7 +192,6 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
   place.Begin();
   const std::size_t low = lengthLow_;
   const std::size_t span = lengthSpan_;
-  std::size_t start = WalkStart();
   // The line ends of the 64 bytes from `block` on, at `start` or after it:
   // kept from the call before while the walk stays where it stopped.
   std::size_t block = start & ~std::size_t{63};

@@ -2,9 +2,12 @@
 // packed file read into memory, a packed file mapped) against the walk as
 // defined, on generated lists, well formed and not; and a mapped file that
 // shrinks or changes while it is in use.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -418,4 +421,42 @@ TEST_F(ReferenceFixture, AFileChangedInPlaceNeverTakesAWalkOutsideTheStore) {
 }
 
 }  // namespace
+// A scan that finds mapped lines out of form rewrites them where they lie,
+// whichever call, const or not, finishes it: a pointer to the lines taken
+// before stays valid and shows them as rewritten.
+TEST_F(ReferenceFixture, LinesRewrittenByAConstCallStayWhereTheyWere) {
+  using namespace std::string_literals;
+  const std::string clean = Packed(3000);
+  const std::size_t late = clean.find("\n", clean.size() - 200) + 1;
+  const std::string spoilt[] = {
+      clean.substr(0, late) + "\n" + clean.substr(late),  // an empty line
+      clean.substr(0, late) + "\0"s + clean.substr(late),  // a byte 0
+      clean.substr(0, late) + "\x83" "ab\r\n" + clean.substr(late),  // mixed line ends
+  };
+  const struct {
+    const char* name;
+    void (*call)(const EntryList&);
+  } calls[] = {
+      {"Count", [](const EntryList& list) { (void)list.Count(); }},
+      {"operator[]", [](const EntryList& list) { (void)list[0]; }},
+  };
+  for (const auto& bytes : spoilt) {
+    std::string expected;
+    for (const auto& line : ReferenceStore::FileLines(bytes)) expected += line + "\n";
+    for (const auto& c : calls) {
+      SCOPED_TRACE(c.name);
+      TDic dic(dir.Path());
+      dic.MapPackedFiles(true);
+      dic.Load(dir.Write("list.dic", bytes));
+      const EntryList& list = dic.Entries;
+      ASSERT_TRUE(list.ScanPending());
+      const char* lines = list.Data();
+      c.call(list);
+      ASSERT_FALSE(list.ScanPending());
+      EXPECT_EQ(std::string_view(lines, list.Size()), expected);
+      EXPECT_EQ(lines, list.Data());
+    }
+  }
+}
+
 }  // namespace lexoran
