@@ -1,5 +1,6 @@
 #include "LinuxCalls.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -47,6 +48,11 @@ std::string RunningProgramPath() {
 }
 
 namespace {
+
+std::uint64_t ModifiedNs(const struct stat& st) {
+  return static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+         static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
+}
 
 // The maps open, for the fault handler: a slot is claimed by a nonzero
 // `end`, and its message is written before `begin` makes it visible.
@@ -137,13 +143,19 @@ FileMap MapFile(int fd, const std::string& path, std::size_t pad, std::size_t la
   const auto begin = reinterpret_cast<std::uintptr_t>(area);
   slot->end = begin + length;
   slot->begin = begin;
-  return {static_cast<const char*>(area), size, length};
+  FileMap map{static_cast<const char*>(area), size, length};
+  map.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  map.inode = st.st_ino;
+  map.device = st.st_dev;
+  map.modified = ModifiedNs(st);
+  return map;
 }
 
 void UnmapFile(const FileMap& map) {
   if (!map.bytes) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(map.bytes);
   ::munmap(const_cast<char*>(map.bytes), map.length);
+  if (map.fd >= 0) ::close(map.fd);
   for (MapSlot& slot : mapSlots) {
     if (slot.begin.load() == begin) {
       slot.begin = 0;
@@ -162,6 +174,14 @@ bool OwnMapPages(const FileMap& map, std::size_t size) {
   volatile char* const pages = bytes;
   for (std::size_t at = 0; at < size; at += page) pages[at] = pages[at];
   return true;
+}
+
+bool MappedFileUnchanged(const FileMap& map) {
+  struct stat st;
+  // A descriptor that could not be kept tells nothing.
+  if (map.fd < 0) return true;
+  return ::fstat(map.fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == map.size &&
+         st.st_ino == map.inode && st.st_dev == map.device && ModifiedNs(st) == map.modified;
 }
 
 }  // namespace lexoran

@@ -3,6 +3,7 @@
 // system starts here.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace lexoran {
@@ -27,6 +28,10 @@ struct FileMap {
   const char* bytes = nullptr;
   std::size_t size = 0;    // the file's bytes when it was mapped
   std::size_t length = 0;  // the whole reservation, padding included
+  // The file as it was when mapped, kept open so that a change in place
+  // can be told from a replacement by rename, which leaves it as it was.
+  int fd = -1;
+  std::uint64_t inode = 0, device = 0, modified = 0;
 };
 
 /// From now on a fault on a mapped file's pages (the file shrank under the
@@ -51,5 +56,9 @@ void UnmapFile(const FileMap& map);
 /// to the file no longer shows in them, and the file is never written.
 /// False, with nothing changed, where the system refuses.
 bool OwnMapPages(const FileMap& map, std::size_t size);
+
+/// False when the mapped file's size, modification time or identity is
+/// no longer what it was when it was mapped (it was changed in place).
+bool MappedFileUnchanged(const FileMap& map);
 
 }  // namespace lexoran

@@ -459,4 +459,72 @@ TEST_F(ReferenceFixture, LinesRewrittenByAConstCallStayWhereTheyWere) {
   }
 }
 
+// The command's last check: a mapped file changed in place, between a
+// search's first word and its last, is a read error; one replaced by a
+// rename, or read into memory, is not.
+TEST_F(ReferenceFixture, AMappedFileChangedInPlaceFailsTheCheckAtTheEnd) {
+  const std::string bytes = Packed(20000);
+  const std::string message =
+      "Read error on file \"" + dir.Path() + "list.dic\". The file changed while it was read";
+  const struct {
+    const char* name;
+    bool mapped;
+    void (*change)(const std::string& path, const std::string& other);
+    bool fails;
+  } cases[] = {
+      {"shrunk within its last page", true,
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(Packed(20000).size() - 3)), 0);
+       },
+       true},
+      {"written over in place", true,
+       [](const std::string& path, const std::string&) {
+         FILE* f = std::fopen(path.c_str(), "r+b");
+         ASSERT_TRUE(f);
+         std::fputs("\x80zzz\n", f);
+         std::fclose(f);
+         // Written a clock tick later than the load, as any real writer is.
+         const timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+       },
+       true},
+      {"replaced by a rename", true,
+       [](const std::string& path, const std::string& other) {
+         ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+       },
+       false},
+      {"read into memory, then shrunk", false,
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write("list.dic", bytes);
+    const std::string other = dir.Write("other.dic", "\x80" "ant\n");
+    TDic dic(dir.Path());
+    dic.MapPackedFiles(c.mapped);
+    dic.Load(path);
+    ASSERT_EQ(dic.Entries.Mapped(), c.mapped);
+    dic.StartRange('a', 0, 'z', UINT32_MAX);
+    std::string_view word;
+    bool a, f, cap;
+    ASSERT_TRUE(dic.NextWord(word, a, f, cap));
+    c.change(path, other);
+    while (dic.NextWord(word, a, f, cap)) {
+    }
+    if (c.fails) {
+      try {
+        dic.CheckFileUnchanged();
+        ADD_FAILURE() << "no read error";
+      } catch (const PlatformError& e) {
+        EXPECT_EQ(e.what(), message);
+      }
+    } else {
+      EXPECT_NO_THROW(dic.CheckFileUnchanged());
+    }
+  }
+}
+
 }  // namespace lexoran
