@@ -1,11 +1,16 @@
 #include "AnagramCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "CliPlatform.h"
+#include "CommonOptions.h"
+#include "Diagnostic.h"
 #include "LetterPool.h"
 #include "Output.h"
 #include "PhraseAnagrams.h"
 #include "Search.h"
+#include "UDict.h"
 
 namespace lexoran {
 namespace {
@@ -36,41 +41,89 @@ std::string FitMask(const std::string& fit) {
 
 }  // namespace
 
-std::string CheckAnagramRequest(const AnagramRequest& request) {
-  std::optional<LetterPool> pool = LetterPool::Parse(request.Letters);
+std::string_view AnagramCommand::Description() const {
+  return "List the words, or phrases of up to N words, that use up LETTERS";
+}
+
+std::string_view AnagramCommand::Footer() const {
+  return "Words are listed in dictionary order, with the same category options as the "
+         "search; capitalized words are shown with a capital.\n\n"
+         "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
+         "Examples:\n"
+         "  lexoran anagram aenrst\n"
+         "  lexoran anagram 'aenrst?\?'\n"
+         "  lexoran anagram --words 2 dictionary\n"
+         "  lexoran anagram --fit 'b?n??\?' aaabnn";
+}
+
+void AnagramCommand::AddOptions(CLI::App& command) {
+  AddDictOption(command, dictFile_);
+  AddFilterOptions(command, exclude_, filter_.UseAbbrevs, filter_.UseForeign, filter_.UseCaps);
+  auto* words = command.add_option(
+      "--words", words_,
+      "List every way to split the letters into at most N words (1 to 64), each phrase once: "
+      "its words in dictionary order, the phrases in dictionary order");
+  words->type_name("N");
+  command
+      .add_option("--fit", fit_,
+                  "List only the words that also fit PATTERN (the search's pattern syntax)")
+      ->type_name("PATTERN")
+      ->excludes(words);
+  command
+      .add_option("LETTERS", letters_,
+                  "The letters to use up, in any order; each '?' stands for any one letter; "
+                  "spaces are passed over")
+      ->required()
+      ->type_name("");
+}
+
+int AnagramCommand::Run(const CommandContext& context) {
+  for (char c : NormalizePattern(exclude_))
+    if (c >= 'a' && c <= 'z') filter_.Exclude.set(static_cast<unsigned char>(c));
+  if (std::string problem = Check(); !problem.empty()) {
+    Diagnostic(context.err) << problem << '\n';
+    return 2;
+  }
+  CliPlatform platform(context.err);
+  TDic dic(context.appDir, &platform);
+  if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
+  return Find(dic, context);
+}
+
+std::string AnagramCommand::Check() const {
+  std::optional<LetterPool> pool = LetterPool::Parse(letters_);
   if (!pool)
-    return "the letters may be only 'a'..'z', '?' for any one letter, and spaces: '" +
-           request.Letters + "'";
+    return "the letters may be only 'a'..'z', '?' for any one letter, and spaces: '" + letters_ +
+           "'";
   if (pool->Size == 0) return "no letters given";
   // Each word of a phrase is a level of the search's recursion.
-  if (request.Words == 0 || request.Words > kMaxPhraseWords)
+  if (words_ == 0 || words_ > kMaxPhraseWords)
     return "--words takes a number from 1 to " + std::to_string(kMaxPhraseWords);
-  if (!request.Fit.empty()) {
-    const std::string fit = NormalizePattern(request.Fit);
+  if (!fit_.empty()) {
+    const std::string fit = NormalizePattern(fit_);
     if (fit.empty()) return "the --fit pattern is empty";
     if (!IsValidPattern(fit)) return kInvalidPatternMessage;
   }
   return {};
 }
 
-int RunAnagramCommand(TDic& dic, const AnagramRequest& request, std::ostream& out,
-                      std::ostream& err) {
-  const LetterPool pool = *LetterPool::Parse(request.Letters);
-  LineWriter writer(out);
+int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
+  const LetterPool pool = *LetterPool::Parse(letters_);
+  LineWriter writer(context.out);
   WriterResults results(writer);
-  if (request.Words > 1) {
-    if (!FindPhraseAnagrams(dic, pool, request.Filter, request.Words, results)) {
+  if (words_ > 1) {
+    if (!FindPhraseAnagrams(dic, pool, filter_, words_, results)) {
       writer.Flush();
-      err << "lexoran: the phrase search was stopped after " << kPhraseSearchBudget
-          << " tries in a row found no phrase: ask for fewer words or blanks\n";
+      Diagnostic(context.err) << "the phrase search was stopped after " << kPhraseSearchBudget
+                              << " tries in a row found no phrase: ask for fewer words or "
+                                 "blanks\n";
       return 2;
     }
   } else
-    FindLetterAnagrams(dic, pool, request.Filter,
-                       request.Fit.empty() ? std::string() : FitMask(request.Fit), results);
+    FindLetterAnagrams(dic, pool, filter_, fit_.empty() ? std::string() : FitMask(fit_), results);
   writer.Flush();
   if (results.Count() == 0) {
-    err << "lexoran: " << kNoWordsFound << '\n';
+    Diagnostic(context.err) << kNoWordsFound << '\n';
     return 1;
   }
   return 0;

@@ -1,6 +1,7 @@
 #pragma once
-// The command-line companion: the window's search, packing and dumping of
-// dictionaries, on the same engine.
+// The command-line companion: the window's search, anagrams, packing and
+// dumping of dictionaries, on the same engine. The commands themselves are
+// listed in CommandRegistry.cpp.
 
 #include <iosfwd>
 #include <string>

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Diagnostic.h"
+
 namespace lexoran {
 
 std::streamsize FdOutputBuffer::xsputn(const char* data, std::streamsize size) {
@@ -37,7 +39,7 @@ int OutputErrorOf(std::ostream& out) {
 
 std::string OutputFailureMessage(int error) {
   if (error == EPIPE) return {};
-  return std::string("lexoran: cannot write the output: ") + std::strerror(error);
+  return std::string(kDiagnosticPrefix) + "cannot write the output: " + std::strerror(error);
 }
 
 void LineWriter::Put(std::string_view a, std::string_view b) {

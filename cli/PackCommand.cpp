@@ -5,28 +5,14 @@
 #include <ostream>
 
 #include "AccentFold.h"
+#include "CliPlatform.h"
+#include "Diagnostic.h"
 #include "PackedFileWriter.h"
-#include "Platform.h"
 #include "UDict.h"
 #include "WordListPacker.h"
 
 namespace lexoran {
 namespace {
-
-// Errors of a pack, reported as the command line reports every error.
-class PackPlatform : public Platform {
- public:
-  explicit PackPlatform(std::ostream& err) : err_(err) {}
-  void ShowMessage(const std::string& text) override { err_ << "lexoran: " << text << '\n'; }
-  bool Confirm(const std::string&) override { return false; }
-  bool ExecuteChooser(const ChooserOptions&) override { return false; }
-  std::string ChooserFileName() const override { return {}; }
-  void SetBusy(bool) override {}
-  void ReportError(const std::string& text) override { err_ << "lexoran: " << text << '\n'; }
-
- private:
-  std::ostream& err_;
-};
 
 // A word list may begin with an accented letter, whose first byte is 0x80
 // or more as a packed file's is. A packed file's first entry shares nothing
@@ -50,36 +36,36 @@ constexpr std::size_t kWarningsShown = 20;
 
 }  // namespace
 
-PackCommand::PackCommand(CLI::App& app, bool withOptions) {
-  command_ = app.add_subcommand("pack", "Write a packed dictionary");
-  if (!withOptions) return;
-  command_->add_flag("--word-list", wordList_,
-                     "INPUT holds one word per line; its flags are taken from case "
-                     "(Paris capitalized, NATO abbreviation)");
-  command_->add_option("--words", words_, "A word list of plain words (repeatable)")
-      ->allow_extra_args(false)
-      ->type_name("FILE");
-  command_->add_option("--names", names_, "A word list of capitalized words (repeatable)")
-      ->allow_extra_args(false)
-      ->type_name("FILE");
-  command_->add_option("--abbreviations", abbreviations_,
-                       "A word list of abbreviations, in either case (repeatable)")
-      ->allow_extra_args(false)
-      ->type_name("FILE");
-  command_->add_option("INPUT", input_, "Text file, word list or packed dictionary")
-      ->required();
-  command_->add_option("OUTPUT", output_, "Packed dictionary to write (replaced in one step)")
-      ->required();
-  command_->footer(
-      "Accented letters are folded (cafe from café) and the word flagged foreign unless the "
-      "lists hold it unaccented too; words with an apostrophe are left out. A packed INPUT "
-      "keeps its entries and flags. INPUT may be OUTPUT.");
+std::string_view PackCommand::Footer() const {
+  return "Accented letters are folded (cafe from café) and the word flagged foreign unless "
+         "the lists hold it unaccented too; words with an apostrophe are left out. A packed "
+         "INPUT keeps its entries and flags. INPUT may be OUTPUT.";
 }
 
-bool PackCommand::Chosen() const { return command_->parsed(); }
+void PackCommand::AddOptions(CLI::App& command) {
+  command.add_flag("--word-list", wordList_,
+                   "INPUT holds one word per line; its flags are taken from case "
+                   "(Paris capitalized, NATO abbreviation)");
+  command.add_option("--words", words_, "A word list of plain words (repeatable)")
+      ->allow_extra_args(false)
+      ->type_name("FILE");
+  command.add_option("--names", names_, "A word list of capitalized words (repeatable)")
+      ->allow_extra_args(false)
+      ->type_name("FILE");
+  command
+      .add_option("--abbreviations", abbreviations_,
+                  "A word list of abbreviations, in either case (repeatable)")
+      ->allow_extra_args(false)
+      ->type_name("FILE");
+  command.add_option("INPUT", input_, "Text file, word list or packed dictionary")->required();
+  command.add_option("OUTPUT", output_, "Packed dictionary to write (replaced in one step)")
+      ->required();
+}
 
-int PackCommand::Run(std::ostream& err, const std::string& appDir) {
-  PackPlatform platform(err);
+int PackCommand::Run(const CommandContext& context) {
+  std::ostream& err = context.err;
+  CliPlatform platform(err);
+  const std::string& appDir = context.appDir;
   WordListPacker packer;
   const bool ok = RunEvent(platform, [&] {
     // Everything is read before anything is written, so OUTPUT may be one
@@ -116,10 +102,9 @@ int PackCommand::Run(std::ostream& err, const std::string& appDir) {
   });
   const auto& warnings = packer.Warnings();
   for (std::size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i)
-    err << "lexoran: warning: " << warnings[i] << '\n';
+    Diagnostic(err) << "warning: " << warnings[i] << '\n';
   if (warnings.size() > kWarningsShown)
-    err << "lexoran: warning: " << warnings.size() - kWarningsShown
-        << " more words left out\n";
+    Diagnostic(err) << "warning: " << warnings.size() - kWarningsShown << " more words left out\n";
   return ok ? 0 : 2;
 }
 

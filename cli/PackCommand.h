@@ -2,28 +2,23 @@
 // `lexoran pack`: writes a packed dictionary from a text file, a word list
 // or another packed dictionary, with lists of names and abbreviations.
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
-namespace CLI {
-class App;
-}
+#include "Command.h"
 
 namespace lexoran {
 
-class PackCommand {
+class PackCommand : public Command {
  public:
-  /// Adds the `pack` subcommand to `app`, and its options unless
-  /// `withOptions` is false (when another command was named).
-  PackCommand(CLI::App& app, bool withOptions);
-  /// True when the command line chose `pack`.
-  bool Chosen() const;
-  /// Runs it; returns the exit status. Errors and warnings go to `err`.
-  int Run(std::ostream& err, const std::string& appDir);
+  std::string_view Name() const override { return "pack"; }
+  std::string_view Description() const override { return "Write a packed dictionary"; }
+  std::string_view Footer() const override;
+  void AddOptions(CLI::App& command) override;
+  /// Errors and warnings go to `context.err`; nothing to `context.out`.
+  int Run(const CommandContext& context) override;
 
  private:
-  CLI::App* command_;
   std::string input_, output_;
   bool wordList_ = false;
   std::vector<std::string> words_, names_, abbreviations_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AccentFold.h"
+#include "PrintableText.h"
 
 namespace lexoran {
 namespace {
@@ -15,13 +16,16 @@ void Lower(std::string& word) {
 }
 
 // The flags case gives `word` (ASCII letters), or false when it gives none
-// that fits: a capital inside a word in lower case.
+// that fits: a capital inside a word in lower case. Capitals with a
+// lower-case ending (ANSIs, DECed, PMing) are an abbreviation's forms.
 bool FlagsFromCase(const std::string& word, std::uint8_t& flags) {
   std::size_t upper = 0;
   for (char c : word) upper += IsUpper(c);
+  const std::size_t leading =
+      std::find_if(word.begin(), word.end(), [](char c) { return !IsUpper(c); }) - word.begin();
   if (upper == 0) flags = 0;
   else if (IsUpper(word[0]) && upper == 1) flags = kCapitalizedBit;
-  else if (upper == word.size()) flags = kAbbreviationBit;
+  else if (upper == leading) flags = kAbbreviationBit;
   else return false;
   return true;
 }
@@ -59,10 +63,10 @@ void WordListPacker::AddList(std::string_view text, ListKind kind, const std::st
       // hyphens) mark what is not a crossword answer; anything else is a
       // letter the fold does not know, worth a word.
       if (w.refused >= 0x80)
-        warnings_.push_back(name + ":" + std::to_string(lineNumber) + ": left out \"" +
-                            (encoding == TextEncoding::Utf8 ? std::string(line)
-                                                            : Latin1ToUtf8(line)) +
-                            "\": '" + Utf8(w.refused) + "' has no plain letter");
+        warnings_.push_back(PrintableText(
+            name + ":" + std::to_string(lineNumber) + ": left out \"" +
+            (encoding == TextEncoding::Utf8 ? std::string(line) : Latin1ToUtf8(line)) + "\": '" +
+            Utf8(w.refused) + "' has no plain letter"));
       continue;
     }
     std::uint8_t flags = 0;
@@ -94,7 +98,7 @@ void WordListPacker::AddEntries(const EntryList& entries, const std::string& nam
       return ch >= 'a' && ch <= 'z';
     });
     if (!letters) {
-      warnings_.push_back(name + ": entry " + std::to_string(i + 1) +
+      warnings_.push_back(PrintableText(name) + ": entry " + std::to_string(i + 1) +
                           " left out: it does not decode to letters a to z");
       continue;
     }

@@ -26,8 +26,9 @@ namespace lexoran {
 
 /// What the words of one list are.
 enum class ListKind {
-  /// Flags from case: "paris" plain, "Paris" capitalized, "NATO"
-  /// abbreviation; a word with a capital inside ("McDonald") is left out.
+  /// Flags from case: "paris" plain, "Paris" capitalized, "NATO" and its
+  /// forms ("ANSIs", "DECed") abbreviations; a word with a capital inside
+  /// its lower case ("McDonald", "TeXes") is left out.
   ByCase,
   Words,          ///< plain, whatever their case
   Names,          ///< capitalized; in capitals throughout (AOL), abbreviations

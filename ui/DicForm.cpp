@@ -1,5 +1,6 @@
 #include "DicForm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,7 +38,22 @@ QString WithDefaultSuffix(const QString& chosen, const QString& suffix) {
   // A name that exists in any form (a folder or a FIFO too) is left to the
   // load to report as it is.
   if (info.exists() || info.isSymLink() || !info.suffix().isEmpty()) return chosen;
-  return chosen + u'.' + suffix;
+  const QString exact = chosen + u'.' + suffix;
+  if (QFileInfo::exists(exact)) return exact;
+  // On a case-sensitive disk "British" should still find "British.Dic", as
+  // it would where case does not matter; only the suffix may differ. The
+  // sorted listing keeps the pick the same from run to run when several
+  // spellings lie there; names are compared by hand, not by a name filter,
+  // since a typed name may hold '[' or '*'.
+  const QString stem = info.fileName() + u'.';
+  const QStringList names =
+      info.dir().entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+  for (const QString& name : names) {
+    if (name.size() == stem.size() + suffix.size() && name.startsWith(stem) &&
+        name.endsWith(suffix, Qt::CaseInsensitive))
+      return chosen.left(chosen.size() - info.fileName().size()) + name;
+  }
+  return exact;
 }
 
 TDicForm::TDicForm(QWidget* parent) : QWidget(parent), OpenDialog1(new QFileDialog) {

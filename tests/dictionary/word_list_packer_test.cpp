@@ -75,8 +75,8 @@ TEST(WordListPacker, FlagsComeFromTheListAndAlikeEntriesMerge) {
        {.words = "don't\ncat's\nx2\nre-enter\ncat\n", .names = "Paris's\n"},
        {"cat"}},
       {"flags from case",
-       {.byCase = "Paris\nparis\nNATO\nA\nMcDonald\nCafé\n"},
-       {"a/c", "cafe/fc", "nato/a", "paris", "paris/c"}},
+       {.byCase = "Paris\nparis\nNATO\nA\nMcDonald\nCafé\nANSIs\nDECed\nTeXes\n"},
+       {"a/c", "ansis/a", "cafe/fc", "deced/a", "nato/a", "paris", "paris/c"}},
       {"blanks and line ends", {.words = "  cat \r\n\r\ndog\rcat\n\tbee"}, {"bee", "cat", "dog"}},
       {"a control character inside a word", {.words = std::string("ja\0to\nc\x01t\ncat\n", 14)},
        {"cat"}},
@@ -97,6 +97,15 @@ TEST(WordListPacker, ACharacterWithoutPlainLetterLeavesTheWordOutWithAWarning) {
   WordListPacker packer;
   packer.AddList("cat\r\ndog\r\n\xd7x\r\n", ListKind::Words, "list");
   EXPECT_EQ(packer.Warnings(), (Words{"list:3: left out \"×x\": '×' has no plain letter"}));
+
+  // Control characters reach the terminal as escapes, C1 ones (here from
+  // ISO-8859-1) too, also in the list's name.
+  WordListPacker shown;
+  shown.AddList("\xd7\x1b]0;x\x07y\n", ListKind::Words, "a\x1b[2Jb");
+  shown.AddList("\xd7x\x9b\n", ListKind::Words, "latin1");
+  EXPECT_EQ(shown.Warnings(),
+            (Words{"a\\x1b[2Jb:1: left out \"×\\x1b]0;x\\x07y\": '×' has no plain letter",
+                   "latin1:1: left out \"×x\\u009b\": '×' has no plain letter"}));
 }
 
 TEST(WordListPacker, PackedEntriesKeepTheirFlagsAndMergeWithLists) {

@@ -242,6 +242,30 @@ TEST_F(ChooserFixture, AcceptsAMissingFileAndKeepsTheNameChosenLast) {
   EXPECT_EQ(nameBox, "words.txt");
 }
 
+TEST(DefaultSuffixTest, FindsTheSuffixInAnyCaseBeforeAddingIt) {
+  TempDir dir;
+  dir.Write("British.Dic", "x\n");
+  dir.Write("both.DIC", "x\n");
+  dir.Write("both.dic", "x\n");
+  dir.Write("odd[1].Dic", "x\n");
+  dir.Write("Upper.DIC", "x\n");
+  const QString folder = QString::fromStdString(dir.Path());
+  const struct {
+    const char* typed;
+    const char* taken;
+  } rows[] = {
+      {"British", "British.Dic"},   // the bundled spelling on a case-sensitive disk
+      {"both", "both.dic"},         // the exact spelling wins
+      {"odd[1]", "odd[1].Dic"},     // no glob in the typed name
+      {"Upper", "Upper.DIC"},
+      {"british", "british.dic"},   // only the suffix may differ in case
+      {"missing", "missing.dic"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(WithDefaultSuffix(folder + row.typed, "dic"), folder + row.taken) << row.typed;
+  }
+}
+
 TEST(QtPlatformTest, ChooserWithoutHostCountsAsCancelled) {
   QtPlatform platform;
   EXPECT_FALSE(platform.ExecuteChooser({kChooserTitle, kChooserFilter, kChooserDefaultExt, ""}));

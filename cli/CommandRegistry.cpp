@@ -1,0 +1,19 @@
+#include "CommandRegistry.h"
+
+#include "AnagramCommand.h"
+#include "DumpCommand.h"
+#include "PackCommand.h"
+#include "SearchCommand.h"
+
+namespace lexoran {
+
+std::vector<std::unique_ptr<Command>> MakeCommands() {
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(std::make_unique<SearchCommand>());
+  commands.push_back(std::make_unique<AnagramCommand>());
+  commands.push_back(std::make_unique<PackCommand>());
+  commands.push_back(std::make_unique<DumpCommand>());
+  return commands;
+}
+
+}  // namespace lexoran

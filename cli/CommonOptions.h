@@ -1,0 +1,21 @@
+#pragma once
+// The options that the commands which read a dictionary share, worded
+// alike in each command's help.
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace lexoran {
+
+/// --dict FILE: the dictionary to read instead of the default one.
+void AddDictOption(CLI::App& command, std::string& file);
+
+/// --exclude LETTERS, --abbrevs, --foreign and --caps: the window's
+/// exclusion box and check marks.
+void AddFilterOptions(CLI::App& command, std::string& exclude, bool& abbrevs, bool& foreign,
+                      bool& caps);
+
+}  // namespace lexoran

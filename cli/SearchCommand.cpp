@@ -1,0 +1,214 @@
+#include "SearchCommand.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+#include "BatchStores.h"
+#include "CliPlatform.h"
+#include "CommonOptions.h"
+#include "Diagnostic.h"
+#include "FdInputBuffer.h"
+#include "Search.h"
+#include "StreamResults.h"
+#include "UDict.h"
+#include "USearchAnagrams.h"
+
+namespace lexoran {
+namespace {
+
+// The search's inputs from the arguments, its results to stdout.
+class CliSearchView : public SearchView {
+ public:
+  CliSearchView(std::ostream& out, SearchInput input) : results(out), input_(std::move(input)) {}
+  SearchInput ReadSearchInput() override { return input_; }
+  ResultList& Results() override { return results; }
+  void SetPattern(std::string pattern) { input_.Pattern = std::move(pattern); }
+
+  StreamResults results;
+
+ private:
+  SearchInput input_;
+};
+
+constexpr const char* kAnagramHint =
+    "--anagram would look for words that rearrange the known letters plus any one letter";
+
+// No pattern comes near this; a longer line is a file that is no list of
+// patterns, such as a device with no line end that would fill the memory.
+constexpr std::size_t kMaxBatchLine = 1 << 20;
+
+// std::getline, reading no more than `limit` bytes of a line: `tooLong`
+// when the line has more.
+bool ReadLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf& buffer = *in.rdbuf();
+  try {
+    for (;;) {
+      const int c = buffer.sbumpc();
+      if (c == std::char_traits<char>::eof()) {
+        in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+        return !line.empty();
+      }
+      if (c == '\n') return true;
+      if (line.size() == limit) {
+        tooLong = true;
+        return true;
+      }
+      line += static_cast<char>(c);
+    }
+  } catch (...) {
+    // A read error (a folder, say), as std::getline reports it.
+    in.setstate(std::ios::badbit);
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string_view SearchCommand::Description() const {
+  return "List the words that fit PATTERN, as the window's \"Search\" does";
+}
+
+std::string_view SearchCommand::Footer() const {
+  return "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
+         "With --batch each pattern is searched as a single search would search it; blank "
+         "lines are passed over. A pattern that fits nothing prints nothing (with --anagram, "
+         "its rearrangements if any). A bad line gets its message on stderr as \"lexoran: line "
+         "N: ...\" and the batch goes on. Exit status: 0 when any pattern found words, 1 when "
+         "none did, 2 when any line failed.\n\n"
+         "Examples:\n"
+         "  lexoran search _a_o_n_\n"
+         "  lexoran search --exclude aeo '*ing'\n"
+         "  lexoran search --anagram 'aenrst?'\n"
+         "  printf 'c?t\\n_a_o_n_\\n' | lexoran search --batch";
+}
+
+void SearchCommand::AddOptions(CLI::App& command) {
+  command_ = &command;
+  AddDictOption(command, dictFile_);
+  AddFilterOptions(command, input_.Exclude, input_.UseAbbrevs, input_.UseForeign, input_.UseCaps);
+  command.add_flag("--anagram", anagram_,
+                   "When a pattern with exactly one unknown letter fits nothing, list the "
+                   "words that rearrange its known letters plus any one letter");
+  batch_ = command
+               .add_option("--batch", batchFile_,
+                           "Read the patterns one per line from FILE (default, or '-': standard "
+                           "input) and print PATTERN<TAB>WORD lines")
+               ->expected(0, 1)
+               ->type_name("[FILE]");
+  command
+      .add_option("PATTERN", input_.Pattern,
+                  "Known letters; '-', '_', '/', '?' or space for one unknown letter, '*' "
+                  "for any run (put '--' before a pattern that begins with '-')")
+      ->type_name("");
+}
+
+int SearchCommand::Run(const CommandContext& context) {
+  const bool batch = batch_->count() > 0;
+  if (batch && !input_.Pattern.empty()) {
+    Diagnostic(context.err) << "--batch reads the patterns: give no PATTERN\n";
+    return 2;
+  }
+  if (!batch && command_->count("PATTERN") == 0) {
+    Diagnostic(context.err) << "PATTERN is required (or --batch)\n";
+    return 2;
+  }
+  return batch ? SearchBatch(context) : SearchOne(context);
+}
+
+int SearchCommand::SearchOne(const CommandContext& context) const {
+  std::ostream& err = context.err;
+  // The window just clears its list for a blank pattern; a command line
+  // says why nothing happened.
+  if (NormalizePattern(input_.Pattern).empty()) {
+    Diagnostic(err) << "the pattern is empty\n";
+    return 2;
+  }
+  CliPlatform platform(err, anagram_);
+  CliSearchView view(context.out, input_);
+  TDic dic(context.appDir, &platform);
+  if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
+  TSearchAnagrams anagrams(dic, &platform);
+  WordSearch words(dic, platform, view, &anagrams);
+  if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
+  if (platform.messageShown) return 2;
+  view.results.Flush();
+  if (view.results.noWordsFound) {
+    Diagnostic(err) << kNoWordsFound << '\n';
+    if (platform.asked && !anagram_) Diagnostic(err) << kAnagramHint << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// One search per line, in one process. A pattern that fits nothing writes
+// nothing, not even "No words found" or the --anagram hint: a script asking
+// thousands of questions reads the answers from stdout and takes any line
+// on stderr for a fault. With --anagram such a pattern's rearrangements
+// come under the pattern as its words would.
+int SearchCommand::SearchBatch(const CommandContext& context) const {
+  std::ostream& err = context.err;
+  std::ifstream file;
+  FdInputBuffer stdinBuffer(STDIN_FILENO);
+  std::istream standardInput(&stdinBuffer);
+  std::istream* in = &standardInput;
+  const bool fromFile = !batchFile_.empty() && batchFile_ != "-";
+  if (fromFile) {
+    file.open(batchFile_, std::ios::binary);
+    if (!file) {
+      Diagnostic(err) << "cannot read \"" << batchFile_ << "\": " << std::strerror(errno) << '\n';
+      return 2;
+    }
+    in = &file;
+  }
+  CliPlatform platform(err, anagram_);
+  CliSearchView view(context.out, input_);
+  TDic dic(context.appDir, &platform);
+  if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
+  BatchStores stores(dic);
+  bool anyFound = false, anyFailed = false;
+  std::string line;
+  bool tooLong = false;
+  for (std::size_t number = 1; ReadLine(*in, line, kMaxBatchLine, tooLong); ++number) {
+    if (tooLong) {
+      view.results.Flush();
+      Diagnostic(err) << "line " << number << ": longer than " << kMaxBatchLine
+                      << " bytes; the batch stops here\n";
+      return 2;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (NormalizePattern(line).empty()) continue;  // blank lines ask nothing
+    view.SetPattern(line);
+    platform.context = "line " + std::to_string(number) + ": ";
+    platform.messageShown = false;
+    view.results.SetPrefix(line + '\t');
+    const bool ok = RunEvent(platform, [&] {
+      const std::string pattern = NormalizePattern(line);
+      TDic& store = IsValidPattern(pattern) ? stores.For(pattern, anagram_) : dic;
+      TSearchAnagrams anagrams(store, &platform);
+      WordSearch(store, platform, view, &anagrams).DoSearch();
+    });
+    view.results.ThrowIfFailed();
+    if (!ok || platform.messageShown) {
+      anyFailed = true;
+      continue;
+    }
+    if (view.results.Count() != 0 && !view.results.noWordsFound) anyFound = true;
+  }
+  view.results.Flush();
+  if (in->bad()) {
+    Diagnostic(err) << "cannot read "
+                    << (fromFile ? "\"" + batchFile_ + "\"" : std::string("the standard input"))
+                    << ": " << std::strerror(errno) << '\n';
+    return 2;
+  }
+  return anyFailed ? 2 : anyFound ? 0 : 1;
+}
+
+}  // namespace lexoran
