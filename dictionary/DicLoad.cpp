@@ -78,12 +78,6 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
   FileName = name;
 }
 
-void TDic::CheckFileUnchanged() const {
-  if (!Entries.MapUnchanged())
-    throw PlatformError("Read error on file \"" + FileName +
-                        "\". The file changed while it was read");
-}
-
 std::string TDic::FindDefaultFileName() const {
   IniFile ini(appDir_ + kSettingsFileName, *files_);
   return ini.ReadString(kSettingsSection, kSettingsKey, appDir_ + kDefaultDictionaryName);

@@ -128,9 +128,6 @@ class EntryList {
   /// True while the lines are read from a map taken over, as the file
   /// holds them; lines rewritten in the map are the list's own.
   bool Mapped() const { return map_.bytes != nullptr && !mapOwned_; }
-  /// False once the file of the map the lines are in was changed in place
-  /// (MappedFileUnchanged); true for lines that are in no map.
-  bool MapUnchanged() const { return !map_.bytes || MappedFileUnchanged(map_); }
 
   /// Shown, in order, where each entry begins that shares nothing with
   /// the one before it (its p is 0), and the first entry, as a scan of

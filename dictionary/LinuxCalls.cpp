@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace lexoran {
 
@@ -53,6 +54,21 @@ std::uint64_t ModifiedNs(const struct stat& st) {
   return static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
          static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
 }
+
+// False when the mapped file's size, modification time or identity is no
+// longer what it was when it was mapped: it was changed in place.
+bool MappedFileUnchanged(const FileMap& map) {
+  struct stat st;
+  // A descriptor that could not be kept tells nothing.
+  if (map.fd < 0) return true;
+  return ::fstat(map.fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == map.size &&
+         st.st_ino == map.inode && st.st_dev == map.device && ModifiedNs(st) == map.modified;
+}
+
+// What TakeChangedMapMessage hands over: the message of the last map given
+// back whose file changed, or empty.
+std::mutex changedMutex;
+std::string changedMessage;
 
 // The maps open, for the fault handler: a slot is claimed by a nonzero
 // `end`, and its message is written before `begin` makes it visible.
@@ -154,10 +170,15 @@ FileMap MapFile(int fd, const std::string& path, std::size_t pad, std::size_t la
 void UnmapFile(const FileMap& map) {
   if (!map.bytes) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(map.bytes);
+  const bool changed = !MappedFileUnchanged(map);
   ::munmap(const_cast<char*>(map.bytes), map.length);
   if (map.fd >= 0) ::close(map.fd);
   for (MapSlot& slot : mapSlots) {
     if (slot.begin.load() == begin) {
+      if (changed) {
+        const std::lock_guard<std::mutex> lock(changedMutex);
+        changedMessage.assign(slot.message, slot.messageSize);
+      }
       slot.begin = 0;
       slot.end = 0;
       break;
@@ -176,12 +197,12 @@ bool OwnMapPages(const FileMap& map, std::size_t size) {
   return true;
 }
 
-bool MappedFileUnchanged(const FileMap& map) {
-  struct stat st;
-  // A descriptor that could not be kept tells nothing.
-  if (map.fd < 0) return true;
-  return ::fstat(map.fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == map.size &&
-         st.st_ino == map.inode && st.st_dev == map.device && ModifiedNs(st) == map.modified;
+bool TakeChangedMapMessage(std::string& message) {
+  const std::lock_guard<std::mutex> lock(changedMutex);
+  if (changedMessage.empty()) return false;
+  message.swap(changedMessage);
+  changedMessage.clear();
+  return true;
 }
 
 }  // namespace lexoran

@@ -48,17 +48,22 @@ void GuardFileMaps(const char* prefix, int status);
 /// size past `largest`, or when too many maps are open at once.
 FileMap MapFile(int fd, const std::string& path, std::size_t pad, std::size_t largest);
 
-/// Gives back what MapFile mapped; an empty map is left alone.
+/// Gives back what MapFile mapped; an empty map is left alone. A map whose
+/// file was changed in place meanwhile is noted for
+/// TakeChangedMapMessage.
 void UnmapFile(const FileMap& map);
+
+/// Whether the file of a map given back since the last call was changed
+/// in place while it was mapped, which a fault need not have told: then
+/// `message` is the read error the fault's would have been, without the
+/// prefix, and the note is cleared. For a program to ask when a command
+/// ends, once its stores are gone.
+bool TakeChangedMapMessage(std::string& message);
 
 /// Makes the map's pages, padding included, writable, and the pages of its
 /// first `size` bytes the process's own: copied now, so that a later change
 /// to the file no longer shows in them, and the file is never written.
 /// False, with nothing changed, where the system refuses.
 bool OwnMapPages(const FileMap& map, std::size_t size);
-
-/// False when the mapped file's size, modification time or identity is
-/// no longer what it was when it was mapped (it was changed in place).
-bool MappedFileUnchanged(const FileMap& map);
 
 }  // namespace lexoran

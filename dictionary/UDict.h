@@ -156,14 +156,6 @@ class TDic {
   /// that, files are read as before.
   void MapPackedFiles(bool map) { mapPacked_ = map; }
 
-  /// Throws the read error that a mapped file changed in place gives, as
-  /// PlatformError, when the file loaded last is mapped and its size,
-  /// modification time or identity changed since it was loaded: what was
-  /// read from it may be neither version. A file read into memory, or
-  /// replaced by a rename, passes. For a program to call when a command
-  /// ends, before it reports success.
-  void CheckFileUnchanged() const;
-
   /// Like Load, but always reads the file as plain text.
   void LoadText(const std::string& fileName);
 

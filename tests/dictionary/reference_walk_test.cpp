@@ -459,18 +459,18 @@ TEST_F(ReferenceFixture, LinesRewrittenByAConstCallStayWhereTheyWere) {
   }
 }
 
-// The command's last check: a mapped file changed in place, between a
-// search's first word and its last, is a read error; one replaced by a
-// rename, or read into memory, is not.
-TEST_F(ReferenceFixture, AMappedFileChangedInPlaceFailsTheCheckAtTheEnd) {
+// A mapped file changed in place between a search's first word and its
+// last is a read error once the store gives the map back; one replaced by
+// a rename, or read into memory, is not.
+TEST_F(ReferenceFixture, AMappedFileChangedInPlaceIsNotedWhenItsMapIsGivenBack) {
   const std::string bytes = Packed(20000);
   const std::string message =
-      "Read error on file \"" + dir.Path() + "list.dic\". The file changed while it was read";
+      "Read error on file \"" + dir.Path() + "list.dic\". The file changed while it was read\n";
   const struct {
     const char* name;
     bool mapped;
     void (*change)(const std::string& path, const std::string& other);
-    bool fails;
+    bool noted;
   } cases[] = {
       {"shrunk within its last page", true,
        [](const std::string& path, const std::string&) {
@@ -483,7 +483,8 @@ TEST_F(ReferenceFixture, AMappedFileChangedInPlaceFailsTheCheckAtTheEnd) {
          ASSERT_TRUE(f);
          std::fputs("\x80zzz\n", f);
          std::fclose(f);
-         // Written a clock tick later than the load, as any real writer is.
+         // A real writer comes a clock tick after the load, which a test
+         // may not: the time is set as it would be.
          const timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
          ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
        },
@@ -503,27 +504,25 @@ TEST_F(ReferenceFixture, AMappedFileChangedInPlaceFailsTheCheckAtTheEnd) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.Write("list.dic", bytes);
     const std::string other = dir.Write("other.dic", "\x80" "ant\n");
-    TDic dic(dir.Path());
-    dic.MapPackedFiles(c.mapped);
-    dic.Load(path);
-    ASSERT_EQ(dic.Entries.Mapped(), c.mapped);
-    dic.StartRange('a', 0, 'z', UINT32_MAX);
-    std::string_view word;
-    bool a, f, cap;
-    ASSERT_TRUE(dic.NextWord(word, a, f, cap));
-    c.change(path, other);
-    while (dic.NextWord(word, a, f, cap)) {
-    }
-    if (c.fails) {
-      try {
-        dic.CheckFileUnchanged();
-        ADD_FAILURE() << "no read error";
-      } catch (const PlatformError& e) {
-        EXPECT_EQ(e.what(), message);
+    std::string noted;
+    TakeChangedMapMessage(noted);
+    {
+      TDic dic(dir.Path());
+      dic.MapPackedFiles(c.mapped);
+      dic.Load(path);
+      ASSERT_EQ(dic.Entries.Mapped(), c.mapped);
+      dic.StartRange('a', 0, 'z', UINT32_MAX);
+      std::string_view word;
+      bool a, f, cap;
+      ASSERT_TRUE(dic.NextWord(word, a, f, cap));
+      c.change(path, other);
+      while (dic.NextWord(word, a, f, cap)) {
       }
-    } else {
-      EXPECT_NO_THROW(dic.CheckFileUnchanged());
+      EXPECT_FALSE(TakeChangedMapMessage(noted));
     }
+    noted.clear();
+    EXPECT_EQ(TakeChangedMapMessage(noted), c.noted);
+    EXPECT_EQ(noted, c.noted ? message : "");
   }
 }
 
