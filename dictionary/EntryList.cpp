@@ -44,7 +44,7 @@ void EntryList::FreeBytes() {
 void EntryList::Detach() {
   if (!map_.bytes) return;
   if (scanSink_) FinishScan();
-  if (unmeasured_) MeasureAll(nullptr);
+  if (unmeasured_) MeasureEvery();
   char* own = static_cast<char*>(Reallocate(nullptr, used_ + kPad));
   std::memcpy(own, bytes_, used_);
   UnmapFile(map_);
@@ -154,10 +154,14 @@ void EntryList::AddLines(const char* lines, std::size_t size, std::size_t count)
   }
 }
 
+void EntryList::FinishScan() const { detail::EntryLines::ScanToTheEnd(*this); }
+
+void EntryList::MeasureEvery() const { detail::EntryLines::MeasureAll(*this, nullptr); }
+
 void EntryList::IndexEntries() const {
   if (scanSink_) FinishScan();
   if (startsFor_.Current(*this)) return;
-  if (unmeasured_) MeasureAll(nullptr);
+  if (unmeasured_) MeasureEvery();
   starts_.resize(count_ + 1);
   std::size_t start = 0;
   for (std::size_t i = 0; i < count_; ++i) {

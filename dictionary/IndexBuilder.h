@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "EntryList.h"
+#include "EntryListInternal.h"
 #include "LetterIndex.h"
 
 namespace lexoran {
@@ -31,9 +32,9 @@ struct IndexScan {
 
 /// Works out the index, but for its longest word, from the entries that
 /// share nothing alone, as a scan of lines taken by
-/// EntryList::TakeMapUnscanned shows them: a slot at a time, as far as it
+/// detail::EntryLines::TakeMapUnscanned shows them: a slot at a time, as far as it
 /// is asked to.
-class LetterStartSink final : public EntryList::StartSink {
+class LetterStartSink final : public detail::StartSink {
  public:
   LetterStartSink(const EntryList& entries, LetterIndex& index)
       : entries_(entries), scan_{index} {}
@@ -58,7 +59,7 @@ class LetterStartSink final : public EntryList::StartSink {
 /// Works out the index of the lines a ReadLines measures, batch by batch,
 /// into `index`, as BuildLetterIndex would over a well-formed list: no entry
 /// empty and each entry's p within the word before.
-class LetterIndexSink final : public EntryList::LineSink {
+class LetterIndexSink final : public detail::LineSink {
  public:
   LetterIndexSink(const EntryList& entries, LetterIndex& index)
       : entries_(entries), scan_{index} {}

@@ -29,6 +29,7 @@ using testing::RuleWalk;
 using testing::Taken;
 using testing::Written;
 using testing::kAll;
+using Lines = detail::EntryLines;
 
 // What a range yields, flags included.
 std::vector<std::string> Walk(auto& store, char first, std::uint32_t minLength, char last,
@@ -253,12 +254,12 @@ TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
     dic.MapPackedFiles(true);
     dic.Load(dir.Write("list.dic", c.bytes));
     // Whether they are in form is known once they are scanned.
-    dic.Entries.ScanToTheEnd();
-    EXPECT_EQ(dic.Entries.Mapped(), c.mapped);
+    Lines::ScanToTheEnd(dic.Entries);
+    EXPECT_EQ(Lines::Mapped(dic.Entries), c.mapped);
     EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX).size(), ReferenceStore::FileLines(c.bytes).size());
     // A change to the list copies the mapped lines first.
     dic.Entries.Add("\x80zoo");
-    EXPECT_FALSE(dic.Entries.Mapped());
+    EXPECT_FALSE(Lines::Mapped(dic.Entries));
     EXPECT_EQ(Walk(dic, 'z', 0, 'z', 9), std::vector<std::string>{"zoo/0"});
   }
 }
@@ -296,12 +297,12 @@ TEST_F(ReferenceFixture, AMappedListIsScannedOnlyAsFarAsASearchNeeds) {
     dic.MapPackedFiles(true);
     dic.Load(dir.Write("list.dic", bytes));
     EXPECT_EQ(Walk(dic, 'b', 0, 'b', UINT32_MAX), Walk(reference, 'b', 0, 'b', UINT32_MAX));
-    EXPECT_TRUE(dic.Entries.ScanPending());
-    EXPECT_TRUE(dic.Entries.Mapped());
-    EXPECT_LT(dic.Entries.ScannedCount(), 40u * 26);
+    EXPECT_TRUE(Lines::ScanPending(dic.Entries));
+    EXPECT_TRUE(Lines::Mapped(dic.Entries));
+    EXPECT_LT(Lines::ScannedCount(dic.Entries), 40u * 26);
     EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), Walk(reference, 'a', 0, 'z', UINT32_MAX));
-    EXPECT_FALSE(dic.Entries.ScanPending());
-    EXPECT_EQ(dic.Entries.Mapped(), staysMapped);
+    EXPECT_FALSE(Lines::ScanPending(dic.Entries));
+    EXPECT_EQ(Lines::Mapped(dic.Entries), staysMapped);
     EXPECT_EQ(dic.LetterStart(), reference.LetterStart());
     EXPECT_EQ(Walk(dic, 'y', 0, 'z', UINT32_MAX), Walk(reference, 'y', 0, 'z', UINT32_MAX));
   }
@@ -330,7 +331,7 @@ TEST_F(ReferenceFixture, TheLongestWordOfAMappedListIsTheLongestDecoded) {
     TDic dic(dir.Path());
     dic.MapPackedFiles(true);
     dic.Load(dir.Write("list.dic", c.bytes));
-    ASSERT_TRUE(dic.Entries.Unmeasured());
+    ASSERT_TRUE(Lines::Unmeasured(dic.Entries));
     EXPECT_EQ(dic.MaxWordLength(), c.longest);
     EXPECT_EQ(dic.LetterStart(), reference.LetterStart());
   }
@@ -346,7 +347,7 @@ TEST_F(ReferenceFixture, AFailedLoadKeepsTheLongestWordOfAMappedList) {
     TDic dic(dir.Path());
     dic.MapPackedFiles(true);
     dic.Load(dir.Write("list.dic", bytes));
-    ASSERT_TRUE(dic.Entries.Unmeasured());
+    ASSERT_TRUE(Lines::Unmeasured(dic.Entries));
     dic.Load(dir.Path() + "missing.dic");
     EXPECT_EQ(dic.MaxWordLength(), longest);
     EXPECT_TRUE(Walk(dic, 'a', 0, 'z', UINT32_MAX).empty());
@@ -372,7 +373,7 @@ TEST_F(ReferenceFixture, AMappedFileThatShrinksEndsTheProgramWithAReadError) {
         TDic dic(dir.Path());
         dic.MapPackedFiles(true);
         dic.Load(path);
-        if (!dic.Entries.Mapped()) std::_Exit(10);
+        if (!Lines::Mapped(dic.Entries)) std::_Exit(10);
         if (::truncate(path.c_str(), 100) != 0) std::_Exit(11);
         Walk(dic, 'a', 0, 'z', UINT32_MAX);
         std::_Exit(0);
@@ -449,10 +450,10 @@ TEST_F(ReferenceFixture, LinesRewrittenByAConstCallStayWhereTheyWere) {
       dic.MapPackedFiles(true);
       dic.Load(dir.Write("list.dic", bytes));
       const EntryList& list = dic.Entries;
-      ASSERT_TRUE(list.ScanPending());
+      ASSERT_TRUE(Lines::ScanPending(list));
       const char* lines = list.Data();
       c.call(list);
-      ASSERT_FALSE(list.ScanPending());
+      ASSERT_FALSE(Lines::ScanPending(list));
       EXPECT_EQ(std::string_view(lines, list.Size()), expected);
       EXPECT_EQ(lines, list.Data());
     }
@@ -510,7 +511,7 @@ TEST_F(ReferenceFixture, AMappedFileChangedInPlaceIsNotedWhenItsMapIsGivenBack) 
       TDic dic(dir.Path());
       dic.MapPackedFiles(c.mapped);
       dic.Load(path);
-      ASSERT_EQ(dic.Entries.Mapped(), c.mapped);
+      ASSERT_EQ(Lines::Mapped(dic.Entries), c.mapped);
       dic.StartRange('a', 0, 'z', UINT32_MAX);
       std::string_view word;
       bool a, f, cap;
