@@ -62,11 +62,12 @@ void AnagramCommand::AddOptions(CLI::App& command) {
   auto* words = command.add_option(
       "--words", words_,
       "List every way to split the letters into at most N words (1 to 64), each phrase once: "
-      "its words in dictionary order, the phrases in dictionary order");
+      "its words in dictionary order, the phrases in dictionary order (not with --fit)");
   words->type_name("N");
   command
       .add_option("--fit", fit_,
-                  "List only the words that also fit PATTERN (the search's pattern syntax)")
+                  "List only the words that also fit PATTERN (the search's pattern syntax; "
+                  "not with --words)")
       ->type_name("PATTERN")
       ->excludes(words);
   command

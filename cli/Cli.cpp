@@ -6,6 +6,8 @@
 
 #include "CommandRegistry.h"
 #include "Diagnostic.h"
+#include "HelpFormatter.h"
+#include "Letters.h"
 #include "LinuxCalls.h"
 #include "Output.h"
 #include "Search.h"
@@ -16,6 +18,14 @@ namespace {
 bool LooksLikePattern(const std::string& arg) {
   return arg.size() > 1 && arg[0] == '-' && arg.find('=') == std::string::npos &&
          IsValidPattern(NormalizePattern(arg)) && !arg.starts_with("--");
+}
+
+// "The following..." or "A subcommand...", but not a name such as "LETTERS".
+bool OpensWithAnOrdinaryWord(std::string_view line) {
+  const std::string_view word = line.substr(0, line.find(' '));
+  if (word.empty() || word[0] < 'A' || word[0] > 'Z') return false;
+  if (word.size() == 1) return word == "A";
+  return std::all_of(word.begin() + 1, word.end(), IsLowerLetter);
 }
 
 // "search, anagram, pack and dump".
@@ -51,8 +61,10 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   CLI::App app{
       "Find the words of a dictionary that fit a pattern, or that use up a set of letters.",
       "lexoran"};
-  // Before the commands are added, which take the count of commands from it.
+  // Before the commands are added, which take the count of commands and
+  // the formatter from it.
   app.require_subcommand(1);
+  app.formatter(std::make_shared<HelpFormatter>());
   const std::string version = std::string("lexoran ") + LEXORAN_VERSION;
   app.set_version_flag("-V,--version", version, "Print the version and exit");
 
@@ -117,11 +129,16 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
       CheckOutput(out);
       return 0;
     }
+    // The parser's sentences begin with a capital; the program's own do not.
     std::string text = e.what();
     for (std::size_t pos = 0; pos < text.size();) {
       std::size_t end = text.find('\n', pos);
       if (end == std::string::npos) end = text.size();
-      if (end > pos) Diagnostic(err) << std::string_view(text).substr(pos, end - pos) << '\n';
+      if (end > pos) {
+        std::string line = text.substr(pos, end - pos);
+        if (OpensWithAnOrdinaryWord(line)) line[0] = LowerCase(line[0]);
+        Diagnostic(err) << line << '\n';
+      }
       pos = end + 1;
     }
     for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
@@ -131,7 +148,23 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         break;
       }
     }
-    Diagnostic(err) << "see 'lexoran --help'\n";
+    if (chosen == "search") {
+      // `lexoran search new york`: the shell split a pattern with a space.
+      CLI::App* search = app.get_subcommand("search");
+      const CLI::Option* pattern = search->get_option_no_throw("PATTERN");
+      const std::vector<std::string> extras = search->remaining();
+      if (pattern && pattern->count() == 1 && !extras.empty() &&
+          std::none_of(extras.begin(), extras.end(),
+                       [](const std::string& arg) { return arg.starts_with('-'); })) {
+        std::string whole = pattern->results().front();
+        for (const std::string& extra : extras) whole += ' ' + extra;
+        if (IsValidPattern(NormalizePattern(whole)))
+          Diagnostic(err) << "a pattern with spaces goes in quotes: lexoran search '" << whole
+                          << "'\n";
+      }
+    }
+    Diagnostic(err) << "see 'lexoran " << (named ? std::string(chosen) + " " : "")
+                    << "--help'\n";
     return 2;
   }
 

@@ -4,13 +4,19 @@
 #include "Diagnostic.h"
 #include "LinuxCalls.h"
 #include "UDict.h"
+#include "Unreadable.h"
 
 namespace lexoran {
 
 bool CommandContext::LoadDictionary(TDic& dic, CliPlatform& platform,
                                     const std::string& file) const {
-  // An empty name gets Load's not-found message: this chooser never picks.
-  std::string name = file.empty() ? dic.FindDefaultFileName() : file;
+  const std::string name = file.empty() ? dic.FindDefaultFileName() : file;
+  // Said here with its reason (no such file, a folder, a link loop, no
+  // permission); the window's fixed text would call each "not found".
+  if (const auto problem = Unreadable(name)) {
+    Diagnostic(err) << *problem << '\n';
+    return false;
+  }
   // Mapped, a dictionary costs only the pages a search reads; a file that
   // shrinks under the map ends the program as any read error does.
   GuardFileMaps(kDiagnosticPrefix, 2);

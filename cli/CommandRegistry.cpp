@@ -1,6 +1,7 @@
 #include "CommandRegistry.h"
 
 #include "AnagramCommand.h"
+#include "DefineCommand.h"
 #include "DumpCommand.h"
 #include "PackCommand.h"
 #include "SearchCommand.h"
@@ -13,6 +14,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
   commands.push_back(std::make_unique<AnagramCommand>());
   commands.push_back(std::make_unique<PackCommand>());
   commands.push_back(std::make_unique<DumpCommand>());
+  commands.push_back(std::make_unique<DefineCommand>());
   return commands;
 }
 

@@ -7,8 +7,9 @@
 #include "AccentFold.h"
 #include "CliPlatform.h"
 #include "Diagnostic.h"
+#include "EntriesOfText.h"
 #include "PackedFileWriter.h"
-#include "UDict.h"
+#include "Unreadable.h"
 #include "WordListPacker.h"
 
 namespace lexoran {
@@ -23,11 +24,6 @@ bool LooksPacked(const std::string& text) {
   if ((static_cast<unsigned char>(text[0]) & kPrefixMask) != 0) return false;
   const std::string_view first(text.data(), std::min(text.find_first_of("\r\n"), text.size()));
   return DetectEncoding(first) == TextEncoding::Latin1;
-}
-
-void MustExist(const std::string& path) {
-  if (!RealFileSystem().FileExists(path))
-    throw PlatformError("Dictionary file " + path + " not found");
 }
 
 // Some words' warnings are enough to show what went wrong; a list in
@@ -64,32 +60,30 @@ void PackCommand::AddOptions(CLI::App& command) {
 
 int PackCommand::Run(const CommandContext& context) {
   std::ostream& err = context.err;
+  std::vector<const std::string*> inputs{&input_};
+  for (const std::vector<std::string>* list : {&words_, &names_, &abbreviations_})
+    for (const std::string& file : *list) inputs.push_back(&file);
+  for (const std::string* file : inputs) {
+    if (const auto problem = Unreadable(*file)) {
+      Diagnostic(err) << *problem << '\n';
+      return 2;
+    }
+  }
   CliPlatform platform(err);
-  const std::string& appDir = context.appDir;
   WordListPacker packer;
   const bool ok = RunEvent(platform, [&] {
     // Everything is read before anything is written, so OUTPUT may be one
     // of the inputs.
-    MustExist(input_);
     const std::string text = ReadWholeFile(RealFileSystem(), input_);
-    if (LooksPacked(text)) {
-      TDic dic(appDir, nullptr);
-      dic.Load(input_);
-      packer.AddEntries(dic.Entries, input_);
-    } else if (wordList_) {
-      packer.AddList(text, ListKind::ByCase, input_);
-    } else {
-      TDic dic(appDir, nullptr);
-      dic.LoadText(input_);
-      packer.AddEntries(dic.Entries, input_);
-    }
+    if (LooksPacked(text)) packer.AddEntries(PackedEntriesOf(text), input_);
+    else if (wordList_) packer.AddList(text, ListKind::ByCase, input_);
+    else packer.AddEntries(PlainTextEntriesOf(text), input_);
     const std::pair<const std::vector<std::string>*, ListKind> lists[] = {
         {&words_, ListKind::Words},
         {&names_, ListKind::Names},
         {&abbreviations_, ListKind::Abbreviations}};
     for (const auto& [files, kind] : lists) {
       for (const std::string& file : *files) {
-        MustExist(file);
         packer.AddList(ReadWholeFile(RealFileSystem(), file), kind, file);
       }
     }

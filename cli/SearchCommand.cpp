@@ -6,17 +6,21 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 #include "BatchStores.h"
 #include "CliPlatform.h"
 #include "CommonOptions.h"
+#include "DefiningResults.h"
 #include "Diagnostic.h"
 #include "FdInputBuffer.h"
 #include "Search.h"
 #include "StreamResults.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
+#include "Unreadable.h"
+#include "WordNet.h"
 
 namespace lexoran {
 namespace {
@@ -26,14 +30,30 @@ class CliSearchView : public SearchView {
  public:
   CliSearchView(std::ostream& out, SearchInput input) : results(out), input_(std::move(input)) {}
   SearchInput ReadSearchInput() override { return input_; }
-  ResultList& Results() override { return results; }
+  ResultList& Results() override {
+    return definitions ? static_cast<ResultList&>(*definitions) : results;
+  }
   void SetPattern(std::string pattern) { input_.Pattern = std::move(pattern); }
 
   StreamResults results;
+  std::unique_ptr<DefiningResults> definitions;  // --define
 
  private:
   SearchInput input_;
 };
+
+// --define: WordNet is opened before the search, so that a database that
+// cannot be read fails the command before any line is written.
+bool AddDefinitions(CliSearchView& view, std::unique_ptr<WordNet>& wordNet, std::ostream& err) {
+  std::string problem;
+  wordNet = WordNet::Open(WordNetFolder(), problem);
+  if (!wordNet) {
+    Diagnostic(err) << problem << '\n';
+    return false;
+  }
+  view.definitions = std::make_unique<DefiningResults>(view.results, *wordNet);
+  return true;
+}
 
 constexpr const char* kAnagramHint =
     "--anagram would look for words that rearrange the known letters plus any one letter";
@@ -102,6 +122,9 @@ void SearchCommand::AddOptions(CLI::App& command) {
                            "input) and print PATTERN<TAB>WORD lines")
                ->expected(0, 1)
                ->type_name("[FILE]");
+  command.add_flag("--define", define_,
+                   "Follow each word with a tab and the definition of its first sense in "
+                   "WordNet (nothing after the tab when it has none)");
   command
       .add_option("PATTERN", input_.Pattern,
                   "Known letters; '-', '_', '/', '?' or space for one unknown letter, '*' "
@@ -132,6 +155,8 @@ int SearchCommand::SearchOne(const CommandContext& context) const {
   }
   CliPlatform platform(err, anagram_);
   CliSearchView view(context.out, input_);
+  std::unique_ptr<WordNet> wordNet;
+  if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
   TDic dic(context.appDir, &platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   TSearchAnagrams anagrams(dic, &platform);
@@ -162,13 +187,15 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   if (fromFile) {
     file.open(batchFile_, std::ios::binary);
     if (!file) {
-      Diagnostic(err) << "cannot read \"" << batchFile_ << "\": " << std::strerror(errno) << '\n';
+      Diagnostic(err) << CannotRead(batchFile_, errno) << '\n';
       return 2;
     }
     in = &file;
   }
   CliPlatform platform(err, anagram_);
   CliSearchView view(context.out, input_);
+  std::unique_ptr<WordNet> wordNet;
+  if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
   TDic dic(context.appDir, &platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   BatchStores stores(dic);
@@ -203,9 +230,8 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   }
   view.results.Flush();
   if (in->bad()) {
-    Diagnostic(err) << "cannot read "
-                    << (fromFile ? "\"" + batchFile_ + "\"" : std::string("the standard input"))
-                    << ": " << std::strerror(errno) << '\n';
+    if (fromFile) Diagnostic(err) << CannotRead(batchFile_, errno) << '\n';
+    else Diagnostic(err) << "cannot read the standard input: " << std::strerror(errno) << '\n';
     return 2;
   }
   return anyFailed ? 2 : anyFound ? 0 : 1;

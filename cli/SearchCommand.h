@@ -28,6 +28,7 @@ class SearchCommand : public Command {
   SearchInput input_;
   std::string dictFile_;
   bool anagram_ = false;
+  bool define_ = false;
   std::string batchFile_;  // "-" or empty: standard input
   CLI::App* command_ = nullptr;
   CLI::Option* batch_ = nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's dialogs: the message, the question, the dictionary chooser,
-// the busy cursor and the error report. Qt implements them for the window,
-// the command-line program with stderr, the tests with a scripted fake. The
-// engine never talks to a toolkit directly. What the search reads and fills
-// is the other half of the seam, SearchView.h.
+// the busy cursor, the error report and the meanings box. Qt implements
+// them for the window, the command-line program with stderr, the tests with
+// a scripted fake. The engine never talks to a toolkit directly. What the
+// search reads and fills is the other half of the seam, SearchView.h.
 
 #include <stdexcept>
 #include <string>
@@ -45,6 +45,12 @@ class Platform {
   virtual void SetBusy(bool busy) = 0;
   /// The standard error report for an error that ended an event.
   virtual void ReportError(const std::string& text) = 0;
+  /// The box with a word's meanings, one sense a line. A platform with no
+  /// box of its own shows them as a message.
+  virtual void ShowMeanings(const std::string& word, const std::string& text) {
+    (void)word;
+    ShowMessage(text);
+  }
 };
 
 /// The text an error report shows: a full stop is added when the last

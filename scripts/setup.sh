@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev fonts-liberation libqt6svg6
-  wamerican-huge wbritish-huge wcanadian-huge scowl
+  wamerican-huge wbritish-huge wcanadian-huge scowl wordnet-base
   clang libclang-rt-14-dev
   xvfb xauth
   help2man scdoc gzip man-db

@@ -10,6 +10,7 @@
 #include <QShowEvent>
 
 #include "DicForm.h"
+#include "MeaningBox.h"
 #include "Letters.h"
 
 namespace lexoran {
@@ -101,6 +102,11 @@ void QtPlatform::SetBusy(bool busy) {
 
 void QtPlatform::ReportError(const std::string& text) {
   ShowOkBox(QMessageBox::Critical, text, owner_);
+}
+
+void QtPlatform::ShowMeanings(const std::string& word, const std::string& text) {
+  MeaningBox box(QString::fromUtf8(word), QString::fromUtf8(text), owner_);
+  box.exec();
 }
 
 }  // namespace lexoran

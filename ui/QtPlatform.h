@@ -1,6 +1,7 @@
 #pragma once
 // The engine's dialogs shown with Qt: the message box, the question, the
-// dictionary chooser, the busy cursor and the error report.
+// dictionary chooser, the busy cursor, the error report and the meanings
+// box.
 
 #include <QPointer>
 #include <QWidget>
@@ -33,6 +34,7 @@ class QtPlatform : public Platform {
   std::string ChooserFileName() const override;
   void SetBusy(bool busy) override;
   void ReportError(const std::string& text) override;
+  void ShowMeanings(const std::string& word, const std::string& text) override;
 
  private:
   QPointer<QWidget> owner_;

@@ -4,7 +4,9 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeySequence>
 #include <QMetaObject>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QUrl>
@@ -33,11 +35,12 @@ class LowerCaseValidator : public QValidator {
   }
 };
 
-// Rows of the list's fixed height; a word too long for the list's width is
-// cut with "..." and shown whole in a tooltip.
+// Rows of the list's fixed height. The tooltip holds a word's first
+// senses, and the word itself when the list's width cuts it with "...".
 class ResultDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  ResultDelegate(MeaningSource& meanings, QObject* parent)
+      : QStyledItemDelegate(parent), meanings_(meanings) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
   }
@@ -46,13 +49,21 @@ class ResultDelegate : public QStyledItemDelegate {
     if (event->type() != QEvent::ToolTip || !index.isValid())
       return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data().toString();
+    QStringList lines;
     // The row is as wide as its text; the list's width is what cuts it.
     if (QStyledItemDelegate::sizeHint(option, index).width() > view->viewport()->width())
-      QToolTip::showText(event->globalPos(), text, view, option.rect);
-    else
-      QToolTip::hideText();
+      lines << text;
+    if (text != QLatin1String(kNoWordsFound)) {
+      const std::string senses = meanings_.Summary(text.toLatin1().toStdString());
+      if (!senses.empty()) lines << QString::fromUtf8(senses);
+    }
+    if (lines.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(event->globalPos(), lines.join(u'\n'), view, option.rect);
     return true;
   }
+
+ private:
+  MeaningSource& meanings_;
 };
 
 // Text boxes hand the engine UTF-8: a character outside ASCII becomes bytes
@@ -82,7 +93,7 @@ TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams
 
   ui->Edit1->setValidator(new LowerCaseValidator(ui->Edit1));
   ui->ListBox1->setModel(results_);
-  ui->ListBox1->setItemDelegate(new ResultDelegate(ui->ListBox1));
+  ui->ListBox1->setItemDelegate(new ResultDelegate(meanings_, ui->ListBox1));
   // The label's height follows its wrapped text; its width stays.
   ui->Label1->ensurePolished();
   ui->Label1->resize(ui->Label1->width(), ui->Label1->heightForWidth(ui->Label1->width()));
@@ -92,6 +103,15 @@ TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams
   connect(ui->SolveBtn, &QPushButton::clicked, this, &TWordCompleteForm::SolveBtnClick);
   connect(ui->LoadBtn, &QPushButton::clicked, this, &TWordCompleteForm::LoadBtnClick);
   connect(ui->StaticText1, &ClickLabel::clicked, this, &TWordCompleteForm::StaticText1Click);
+  connect(ui->ListBox1, &QListView::doubleClicked, this, &TWordCompleteForm::ShowMeaningsOf);
+  // A shortcut, not activated(): some styles activate an item on a single
+  // click, which would open the box at every click.
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter = new QShortcut(QKeySequence(key), ui->ListBox1, nullptr, nullptr,
+                                Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this,
+            [this] { ShowMeaningsOf(ui->ListBox1->currentIndex()); });
+  }
   // No IncludeMenuItemClick: the three Options items are checkable
   // actions, which flip their own check mark when clicked (a handler that
   // flipped it too would undo the click); the next search reads the marks.
@@ -137,6 +157,13 @@ void TWordCompleteForm::StaticText1Click() {
 void TWordCompleteForm::ShowDictionaryName() {
   setWindowTitle(QStringLiteral("Lexoran - Current Dictionary:") +
                  QString::fromUtf8(dictionary_.FileName));
+}
+
+void TWordCompleteForm::ShowMeaningsOf(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const QString word = index.data().toString();
+  if (word == QLatin1String(kNoWordsFound)) return;
+  meanings_.ShowBox(dialogs_, word.toLatin1().toStdString());
 }
 
 SearchInput TWordCompleteForm::ReadSearchInput() {

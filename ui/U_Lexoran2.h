@@ -4,20 +4,23 @@
 //
 // The window is the search's view: it answers the inputs and takes the
 // result list with its own widgets. Every dialog (messages, the question,
-// the chooser, the busy cursor, the error report) is the Platform it was
-// given: QtPlatform in the program, a scripted fake in tests.
+// the chooser, the busy cursor, the error report, the meanings box) is the
+// Platform it was given: QtPlatform in the program, a scripted fake in tests.
 
 #include <QMainWindow>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "MeaningSource.h"
 #include "Platform.h"
 #include "ResultWords.h"
 #include "SearchView.h"
 #include "Search.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
+
+class QModelIndex;
 
 namespace Ui {
 class TWordCompleteForm;
@@ -47,6 +50,9 @@ class TWordCompleteForm : public QMainWindow, public SearchView {
   /// nothing.
   void StaticText1Click();
 
+  /// Double-click or Enter on a word: the box with its meanings.
+  void ShowMeaningsOf(const QModelIndex& index);
+
   SearchInput ReadSearchInput() override;
   ResultList& Results() override { return list_; }
 
@@ -59,6 +65,7 @@ class TWordCompleteForm : public QMainWindow, public SearchView {
   std::unique_ptr<Ui::TWordCompleteForm> ui;
   TDic& dictionary_;
   Platform& dialogs_;
+  MeaningSource meanings_;
   WordSearch search_;
   ResultModel* results_;
   // What a search appends, shown when its update ends. Clearing it also

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,64 @@ TEST_F(CliFixture, SearchPrintsTheFitsAndExitStatusTellsTheOutcome) {
   }
 }
 
+TEST_F(CliFixture, DefineAndSearchDefineReadTheInstalledWordNet) {
+  const std::string dict = dir.Write("cats.txt", "cat frenne oranges\n");
+  const std::string cat =
+      "feline mammal usually having thick soft fur and no ability to roar: domestic cats; "
+      "wildcats";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"define", "frenne"}, 1, "", "lexoran: no meaning found for 'frenne'\n"},
+      {{"define", "frenne", "zzq"}, 1, "",
+       "lexoran: no meaning found for 'frenne'\nlexoran: no meaning found for 'zzq'\n"},
+      {{"search", "--dict", dict, "--define", "*"}, 0,
+       "cat\t" + cat + "\nfrenne\t\noranges\tround yellow to orange fruit of any of several "
+       "citrus trees\n", ""},
+      {{"search", "--dict", dict, "--define", "zz??"}, 1, "", "lexoran: No words found\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    CliRun r = Lexoran(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // Words with meanings are parted by a blank line, and one without does
+  // not change the status.
+  CliRun r = Lexoran({"define", "oranges", "frenne", "Cat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.starts_with("oranges: see orange\nnoun\n  1. orange: round")) << r.out;
+  EXPECT_NE(r.out.find("citrus trees\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\n\nCat\nnoun\n  1. cat, true cat: " + cat), std::string::npos);
+  EXPECT_EQ(r.err, "lexoran: no meaning found for 'frenne'\n");
+  r = Lexoran({"search", "--dict", dict, "--define", "--batch", dir.Write("p", "c?t\nzz?\n")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "c?t\tcat\t" + cat + "\n");
+}
+
+TEST_F(CliFixture, WithoutWordNetDefineAndSearchDefineFailWithTheReason) {
+  const std::string dict = dir.Write("cats.txt", "cat\n");
+  const std::string missing = dir.Path() + "no-wordnet";
+  ::setenv("LEXORAN_WORDNET_DIR", missing.c_str(), 1);
+  const std::string reason =
+      "lexoran: cannot read WordNet data \"" + missing + "/index.noun\": No such file or directory\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"define", "cat"}, {"search", "--dict", dict, "--define", "c?t"},
+        {"search", "--dict", dict, "--define", "--batch", dir.Write("p", "c?t\n")}}) {
+    SCOPED_TRACE(args[1]);
+    CliRun r = Lexoran(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, reason);
+  }
+  ::unsetenv("LEXORAN_WORDNET_DIR");
+  // Without --define the search never looks.
+  EXPECT_EQ(Lexoran({"search", "--dict", dict, "c?t"}).status, 0);
+}
+
 TEST_F(CliFixture, OutputBeyondOneBufferAndAWordLongerThanItStayWhole) {
   std::vector<std::string> words;
   for (int i = 0; i < 30000; ++i) {
@@ -99,12 +158,19 @@ TEST_F(CliFixture, OutputBeyondOneBufferAndAWordLongerThanItStayWhole) {
 TEST_F(CliFixture, DictionaryErrorsNameTheFile) {
   CliRun missing = Lexoran({"search", "--dict", dir.Path() + "gone.dic", "c?t"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "lexoran: Dictionary file " + dir.Path() + "gone.dic not found\n");
+  EXPECT_EQ(missing.err,
+            "lexoran: cannot read \"" + dir.Path() + "gone.dic\": No such file or directory\n");
 
-  // A folder is no file.
+  // A folder is no file, and a link loop is said to be one.
   CliRun folder = Lexoran({"search", "--dict", dir.Path(), "c?t"});
   EXPECT_EQ(folder.status, 2);
-  EXPECT_EQ(folder.err, "lexoran: Dictionary file " + dir.Path() + " not found\n");
+  EXPECT_EQ(folder.err, "lexoran: cannot read \"" + dir.Path() + "\": Is a directory\n");
+  const std::string loop = dir.Path() + "loop";
+  ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+  CliRun looped = Lexoran({"search", "--dict", loop, "c?t"});
+  EXPECT_EQ(looped.status, 2);
+  EXPECT_EQ(looped.err,
+            "lexoran: cannot read \"" + loop + "\": Too many levels of symbolic links\n");
 
   // A FIFO with no writer is refused at once rather than waited on.
   const std::string fifo = dir.Path() + "fifo";
@@ -139,7 +205,8 @@ TEST_F(CliFixture, PatternThatLooksLikeAnOption) {
 TEST_F(CliFixture, DefaultDictionaryIsFoundButSettingsAreNeverWritten) {
   CliRun none = Lexoran({"search", "c?t"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "lexoran: Dictionary file " + dir.Path() + "Full.Dic not found\n");
+  EXPECT_EQ(none.err,
+            "lexoran: cannot read \"" + dir.Path() + "Full.Dic\": No such file or directory\n");
   EXPECT_FALSE(RealFileSystem().FileExists(dir.Path() + "Dic.ini"));
 
   dir.Write("Full.Dic", "\x80" "car\r\n\x82t\r\n");
@@ -224,7 +291,35 @@ TEST_F(CliFixture, VersionAndTheUnknownCommand) {
   EXPECT_EQ(bogus.status, 2);
   EXPECT_EQ(bogus.err,
             "lexoran: unknown command 'bogus'\n"
-            "lexoran: the commands are search, anagram, pack and dump; see 'lexoran --help'\n");
+            "lexoran: the commands are search, anagram, pack, dump and define; see 'lexoran --help'\n");
+}
+
+TEST_F(CliFixture, UsageErrorsPointToTheCommandsHelp) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"search", "new", "york"},
+       "lexoran: the following argument was not expected: york\n"
+       "lexoran: a pattern with spaces goes in quotes: lexoran search 'new york'\n"
+       "lexoran: see 'lexoran search --help'\n"},
+      {{"search", "--bogus", "x"},
+       "lexoran: the following argument was not expected: --bogus\n"
+       "lexoran: see 'lexoran search --help'\n"},
+      {{"anagram"}, "lexoran: LETTERS is required\nlexoran: see 'lexoran anagram --help'\n"},
+      {{"--bogus"}, "lexoran: a subcommand is required\nlexoran: see 'lexoran --help'\n"},
+  };
+  for (const auto& c : cases) {
+    CliRun r = Lexoran(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+  }
+  // The parser's bookkeeping stays out of the help.
+  for (const char* command : {"search", "anagram", "pack", "dump"}) {
+    const std::string help = Lexoran({command, "--help"}).out;
+    for (const char* leftover : {"REQUIRED", "Excludes:", " TEXT"})
+      EXPECT_EQ(help.find(leftover), std::string::npos) << command << ": " << leftover;
+  }
 }
 
 TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {

@@ -41,6 +41,30 @@ struct PackFixture : ::testing::Test {
   }
 };
 
+TEST_F(PackFixture, ReadsItsInputOnceSoAPipeWorks) {
+  // What `pack <(...) out.dic` passes: a pipe, which gives its bytes once.
+  const struct {
+    const char* tag;
+    std::string input;
+    std::string dump;
+  } cases[] = {
+      {"text", "The cat, the dog.", "cat\t\ndog\t\nthe\t\n"},
+      {"packed", "\x80" "cat\r\n\x93s\r\n", "cat\t\ncats\tc\n"},
+  };
+  for (const auto& c : cases) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], c.input.data(), c.input.size()),
+              static_cast<ssize_t>(c.input.size()));
+    ::close(ends[1]);
+    const std::string out = dir.Path() + c.tag + ".dic";
+    Run r = Lexoran({"pack", "/dev/fd/" + std::to_string(ends[0]), out});
+    ::close(ends[0]);
+    EXPECT_EQ(r.status, 0) << c.tag << ": " << r.err;
+    EXPECT_EQ(Dump(out), c.dump) << c.tag;
+  }
+}
+
 TEST_F(PackFixture, CategoryListsGiveTheirFlags) {
   const std::string words = dir.Write("w.txt", "café\nresume\nrésumé\njato\ndon't\n");
   const std::string words2 = dir.Write("w2.txt", "china\n");
@@ -208,7 +232,8 @@ TEST_F(PackFixture, AMissingInputWritesNothing) {
   Run r = Lexoran({"pack", "--word-list", "--names", dir.Path() + "none.txt",
                    dir.Write("in.txt", "cat\n"), dir.Path() + "out.dic"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "lexoran: Dictionary file " + dir.Path() + "none.txt not found.\n");
+  EXPECT_EQ(r.err,
+            "lexoran: cannot read \"" + dir.Path() + "none.txt\": No such file or directory\n");
   EXPECT_EQ(Files(), (std::vector<std::string>{"in.txt"}));
 }
 

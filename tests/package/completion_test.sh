@@ -35,10 +35,11 @@ while IFS='|' read -r typed expected; do
     failures=1
   fi
 done <<'CASES'
-lexoran |~search anagram pack dump
+lexoran |~search anagram pack dump define
+lexoran de|define
 lexoran se|search
 lexoran -|~--help -V --version
-lexoran search --|~--dict --exclude --abbrevs --foreign --caps --anagram
+lexoran search --|~--dict --exclude --abbrevs --foreign --caps --anagram --define
 lexoran search --di|--dict
 lexoran search --dict |Own.Dic words.txt
 lexoran search --dict = |Own.Dic words.txt
@@ -57,5 +58,7 @@ lexoran pack --words |Own.Dic words.txt
 lexoran pack --names = O|Own.Dic
 lexoran pack w|words.txt
 lexoran dump |Own.Dic words.txt
+lexoran define |
+lexoran define ora|
 CASES
 exit $failures

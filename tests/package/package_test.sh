@@ -44,9 +44,10 @@ done
 grep -q '^Exec="/usr/bin/lexoran2"$' "$work/root/usr/share/applications/lexoran2.desktop" ||
   fail "the desktop entry does not start /usr/bin/lexoran2"
 
-# Shared libraries come from dpkg-shlibdeps, the Qt platform plugins by hand.
+# Shared libraries come from dpkg-shlibdeps, the Qt platform plugins and
+# WordNet's data by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libc6 qt6-qpa-plugins; do
+for package in libqt6widgets6 libc6 qt6-qpa-plugins wordnet-base; do
   [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"
 done
 

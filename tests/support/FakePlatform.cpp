@@ -37,6 +37,11 @@ void FakePlatform::ReportError(const std::string& text) {
   log.push_back("error: " + text);
 }
 
+void FakePlatform::ShowMeanings(const std::string& word, const std::string& text) {
+  meanings.push_back(word + ": " + text);
+  log.push_back("meanings: " + word);
+}
+
 void FakePlatform::RecordingList::EndUpdate() {
   owner.results = Items;
   owner.log.push_back("results: " + std::to_string(Items.size()));

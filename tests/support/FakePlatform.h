@@ -26,6 +26,7 @@ class FakePlatform : public Platform, public SearchView {
   std::string ChooserFileName() const override { return chooserName; }
   void SetBusy(bool busy) override;
   void ReportError(const std::string& text) override;
+  void ShowMeanings(const std::string& word, const std::string& text) override;
   SearchInput ReadSearchInput() override { return input; }
   ResultList& Results() override { return list; }
 
@@ -48,11 +49,14 @@ class FakePlatform : public Platform, public SearchView {
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   std::vector<std::string> errors;
+  /// Each meanings box as "WORD: TEXT".
+  std::vector<std::string> meanings;
   std::vector<ChooserOptions> choosers;
   int busyDepth = 0;
   int busyCalls = 0;
   /// Every call in order, as "message: ...", "confirm: ...", "chooser: DIR",
-  /// "busy: on/off", "error: ...", "results: N" (an update ended).
+  /// "busy: on/off", "error: ...", "meanings: WORD", "results: N" (an
+  /// update ended).
   std::vector<std::string> log;
 };
 

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "DicForm.h"
+#include "MeaningBox.h"
 #include "QtPlatform.h"
 #include "TestFiles.h"
 #include "UDict.h"
@@ -156,6 +157,31 @@ TEST(QtPlatformTest, ErrorReportHasTheProgramTitleAndTheErrorIcon) {
   EXPECT_EQ(seen.text, "Read error on file \"x\". Gone.");
   EXPECT_EQ(seen.icon, QMessageBox::Critical);
   EXPECT_EQ(seen.buttons, QStringList{"OK"});
+}
+
+TEST(QtPlatformTest, MeaningsBoxIsTitledWithTheWordAndClosesOnEnterOrEsc) {
+  QtPlatform platform;
+  const std::string text = "oranges: see orange\nnoun\n  1. orange: <b>citrus</b>\n";
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    QString title, shown;
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<MeaningBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      QTest::qWaitForWindowActive(box);
+      title = box->windowTitle();
+      shown = box->Text();
+      QTest::keyClick(box, key);
+      QTimer::singleShot(2000, box, [&leftOpen, box] {
+        leftOpen = true;
+        box->done(-1);
+      });
+    });
+    platform.ShowMeanings("oranges", text);
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(title, "oranges");
+    EXPECT_EQ(shown.toStdString(), text);  // plain text, tags and all
+  }
 }
 
 TEST(QtPlatformTest, BusyCursorNests) {

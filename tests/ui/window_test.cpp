@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include "FakePlatform.h"
@@ -139,6 +140,24 @@ class WindowTest : public ::testing::Test {
     return items;
   }
   std::string Caption() { return Form().windowTitle().toStdString(); }
+  /// A double-click on the list's row, as a user's: a click, then the
+  /// double-click (the view reacts to the second only after the first).
+  void DoubleClickRow(int row) {
+    auto* list = Control<QListView>("ListBox1");
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  }
+  /// The tooltip a hover over the list's first row shows; empty for none.
+  QString HoverFirstRow() {
+    auto* list = Control<QListView>("ListBox1");
+    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &hover);
+    const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return tip;
+  }
   void ClickMenuItem(const char* name) {
     auto* menu = Control<QMenu>("Options1");
     auto* item = Control<QAction>(name);
@@ -351,24 +370,66 @@ TEST_F(WindowTest, ANewListOpensAtItsTopWithNothingSelected) {
   EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
 }
 
-TEST_F(WindowTest, ALongWordIsShownWholeOnHover) {
-  const std::string longWord = "electroencephalographically";
-  app.Write("Full.Dic", "cat " + longWord + "\n");
+TEST_F(WindowTest, HoverShowsTheFirstSensesAndALongWordWhole) {
+  const std::string longWord = "electroencephalographically";  // not in WordNet
+  const std::string longKnown = "dichlorodiphenyltrichloroethane";
+  app.Write("Full.Dic", "frenne oranges " + longWord + " " + longKnown + "\n");
   Start();
-  auto* list = Control<QListView>("ListBox1");
   const std::pair<QString, QString> rows[] = {
-      {"cat", ""},
+      {"frenne", ""},
+      {"x*", ""},  // "No words found"
+      {"oranges",
+       "noun: round yellow to orange fruit of any of several citrus trees\n"
+       "noun: orange color or pigment; any of a range of colors between red and yellow\n"
+       "noun: any citrus tree bearing oranges"},
       {QString::fromStdString(longWord), QString::fromStdString(longWord)},
+      {QString::fromStdString(longKnown),
+       QString::fromStdString(longKnown +
+                              "\nnoun: an insecticide that is also toxic to animals and humans; "
+                              "banned in the...")},
   };
   for (const auto& [pattern, tip] : rows) {
     SCOPED_TRACE(pattern.toStdString());
     Search(pattern);
-    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
-    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &hover);
-    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
-    QToolTip::hideText();
+    EXPECT_EQ(HoverFirstRow(), tip);
   }
+}
+
+TEST_F(WindowTest, DoubleClickOrEnterOpensTheMeaningsBox) {
+  app.Write("Full.Dic", "frenne oranges\n");
+  Start();
+  auto* list = Control<QListView>("ListBox1");
+  Search("*");
+  DoubleClickRow(1);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Home);  // the current item: "frenne"
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_EQ(fake.meanings.size(), 2u);
+  EXPECT_TRUE(fake.meanings[0].starts_with("oranges: oranges: see orange\nnoun\n  1. orange: "))
+      << fake.meanings[0];
+  EXPECT_NE(fake.meanings[0].find("citrus"), std::string::npos);
+  EXPECT_EQ(fake.meanings[1], "frenne: No meaning found for 'frenne'.\n");
+  // "No words found" is no word to look up.
+  Search("x*");
+  DoubleClickRow(0);
+  EXPECT_EQ(fake.meanings.size(), 2u);
+}
+
+TEST_F(WindowTest, WithoutWordNetTheBoxSaysWhyOnceAndSearchesGoOn) {
+  const std::string missing = app.Path() + "no-wordnet";
+  ::setenv("LEXORAN_WORDNET_DIR", missing.c_str(), 1);
+  app.Write("Full.Dic", "oranges\n");
+  Start();  // the window reads the variable when it is made
+  ::unsetenv("LEXORAN_WORDNET_DIR");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Search("orange?"), Words{"oranges"});
+    EXPECT_EQ(HoverFirstRow(), "");
+    DoubleClickRow(0);
+  }
+  EXPECT_EQ(fake.meanings, Words{"oranges: No meanings: cannot read WordNet data \"" + missing +
+                                 "/index.noun\": No such file or directory"});
+  EXPECT_TRUE(fake.messages.empty());
+  EXPECT_TRUE(fake.errors.empty());
 }
 
 TEST_F(WindowTest, SearchReadsTheBoxesAndFillsTheList) {

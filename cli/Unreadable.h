@@ -1,0 +1,18 @@
+#pragma once
+// How the command line says that a file it was named cannot be read, in
+// one form for dictionaries, word lists and batch files alike.
+
+#include <optional>
+#include <string>
+
+namespace lexoran {
+
+/// "cannot read "PATH": REASON" for the error number `error`.
+std::string CannotRead(const std::string& path, int error);
+
+/// CannotRead for `path` when it is not there to be opened (missing, a
+/// folder, a link loop, a folder without search permission); nothing when
+/// opening it is worth a try.
+std::optional<std::string> Unreadable(const std::string& path);
+
+}  // namespace lexoran

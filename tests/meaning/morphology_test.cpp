@@ -1,0 +1,65 @@
+// Base forms from the exception lists and the detachment rules, over a
+// small set of lemmas, so that each rule shows on its own.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Morphology.h"
+
+namespace lexoran {
+namespace {
+
+using Forms = std::vector<std::string>;
+
+TEST(MorphologyTest, ExceptionsFirstThenTheFirstRuleThatGivesALemma) {
+  const std::set<std::string, std::less<>> lemmas = {
+      "ax",   "axis", "box",   "boxful", "church", "dish", "fireman", "fox",  "glass",
+      "goose", "hope", "hop",  "kiss",   "lady",   "large", "quiz",   "run",  "tall",
+      "try",  "use",  "watch", "well"};
+  const std::string exceptions[kPartsOfSpeech] = {
+      "axes ax axis axes\ngeese goose\n",  // nouns: the form itself is no base
+      "ran run\n",
+      "better good well\n",
+      "best well\n"};
+  auto isLemma = [&](std::string_view w) { return lemmas.count(w) > 0; };
+  struct Row {
+    const char* word;
+    PartOfSpeech part;
+    Forms bases;
+  } rows[] = {
+      {"axes", PartOfSpeech::Noun, {"ax", "axis"}},
+      {"geese", PartOfSpeech::Noun, {"goose"}},  // listed, even if no lemma here
+      {"boxes", PartOfSpeech::Noun, {"box"}},
+      {"foxes", PartOfSpeech::Noun, {"fox"}},
+      {"quizes", PartOfSpeech::Noun, {"quiz"}},
+      {"churches", PartOfSpeech::Noun, {"church"}},
+      {"dishes", PartOfSpeech::Noun, {"dish"}},
+      {"firemen", PartOfSpeech::Noun, {"fireman"}},
+      {"ladies", PartOfSpeech::Noun, {"lady"}},
+      {"boxesful", PartOfSpeech::Noun, {"boxful"}},
+      {"glass", PartOfSpeech::Noun, {}},  // no rule for -ss
+      {"as", PartOfSpeech::Noun, {}},     // nor for two letters
+      {"ran", PartOfSpeech::Verb, {"run"}},
+      {"tries", PartOfSpeech::Verb, {"try"}},
+      {"uses", PartOfSpeech::Verb, {"use"}},
+      {"watches", PartOfSpeech::Verb, {"watch"}},
+      {"hoped", PartOfSpeech::Verb, {"hope"}},
+      {"hoping", PartOfSpeech::Verb, {"hope"}},  // -ing>-e comes before -ing
+      {"kissing", PartOfSpeech::Verb, {"kiss"}},
+      {"better", PartOfSpeech::Adjective, {"good", "well"}},
+      {"taller", PartOfSpeech::Adjective, {"tall"}},
+      {"largest", PartOfSpeech::Adjective, {"large"}},
+      {"best", PartOfSpeech::Adverb, {"well"}},
+      {"faster", PartOfSpeech::Adverb, {}},  // adverbs have no rules
+      {"ing", PartOfSpeech::Verb, {}},
+      {"", PartOfSpeech::Noun, {}},
+  };
+  for (const Row& row : rows) {
+    const auto part = static_cast<std::size_t>(row.part);
+    EXPECT_EQ(BaseForms(row.word, row.part, exceptions[part], isLemma), row.bases) << row.word;
+  }
+}
+
+}  // namespace
+}  // namespace lexoran
