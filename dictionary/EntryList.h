@@ -135,6 +135,7 @@ class EntryList {
     std::size_t base = 0;
     std::uint64_t lfBefore = 1, crBefore = 0, noneBefore = 0;
     std::ptrdiff_t lastEnd = -1;
+    std::size_t released = 0;  // the pages before this were given back
   };
   mutable ScanState scan_;
   // Where each entry begins, for random access only; built on demand.

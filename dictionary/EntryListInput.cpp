@@ -39,6 +39,10 @@ using detail::StartSink;
 namespace {
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 constexpr std::size_t kLargestHint = std::size_t{256} << 20;
+// Scans of mapped lists this large give back the pages they pass over, a
+// stretch at a time.
+constexpr std::size_t kReleaseFrom = std::size_t{32} << 20;
+constexpr std::size_t kScanStretch = std::size_t{1} << 20;
 }  // namespace
 
 // The tests of MeasureBlocks for lines as read, on each block's line ends
@@ -47,7 +51,8 @@ constexpr std::size_t kLargestHint = std::size_t{256} << 20;
 // scan stands, to the end or until the sink has enough; false as soon as
 // the lines are not in form.
 template <std::size_t kLineEnd, bool kPopcount>
-[[gnu::always_inline]] inline bool EntryLines::ScanBlocks(EntryList& l, bool toTheEnd) {
+[[gnu::always_inline]] inline bool EntryLines::ScanBlocks(EntryList& l, bool toTheEnd,
+                                                          std::size_t until) {
   const char* const bytes = l.bytes_;
   const std::size_t size = l.used_;
   const bool crlf = kLineEnd == 2;
@@ -58,7 +63,7 @@ template <std::size_t kLineEnd, bool kPopcount>
   __m128i zeros = _mm_setzero_si128();
 #endif
   bool bad = false;
-  for (; st.base < size; st.base += 64) {
+  for (; st.base < until; st.base += 64) {
     const std::size_t base = st.base;
     const char* block = bytes + base;
     std::uint64_t mask = ~std::uint64_t{0};
@@ -122,15 +127,17 @@ template <std::size_t kLineEnd, bool kPopcount>
 
 // The scan built twice: counting lines is a good part of it, and without
 // the instruction a count takes a dozen.
-bool EntryLines::ScanPlain(EntryList& l, bool toTheEnd) {
-  return l.lineEnd_ == 2 ? ScanBlocks<2, false>(l, toTheEnd) : ScanBlocks<1, false>(l, toTheEnd);
+bool EntryLines::ScanPlain(EntryList& l, bool toTheEnd, std::size_t until) {
+  return l.lineEnd_ == 2 ? ScanBlocks<2, false>(l, toTheEnd, until)
+                         : ScanBlocks<1, false>(l, toTheEnd, until);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("popcnt")]]
 #endif
-bool EntryLines::ScanWithPopcount(EntryList& l, bool toTheEnd) {
-  return l.lineEnd_ == 2 ? ScanBlocks<2, true>(l, toTheEnd) : ScanBlocks<1, true>(l, toTheEnd);
+bool EntryLines::ScanWithPopcount(EntryList& l, bool toTheEnd, std::size_t until) {
+  return l.lineEnd_ == 2 ? ScanBlocks<2, true>(l, toTheEnd, until)
+                         : ScanBlocks<1, true>(l, toTheEnd, until);
 }
 
 bool& detail::ScanUsesPopcount() {
@@ -172,13 +179,30 @@ bool EntryLines::TakeMapUnscanned(EntryList& l, const FileMap& map, StartSink& s
 // callers too: nothing a caller took from the list moves.
 void EntryLines::Scan(const EntryList& list, bool toTheEnd) {
   auto& l = const_cast<EntryList&>(list);
-  const bool kept =
-      detail::ScanUsesPopcount() ? ScanWithPopcount(l, toTheEnd) : ScanPlain(l, toTheEnd);
-  if (!kept) {
-    RewriteScanned(l);
-    return;
+  const bool popcount = detail::ScanUsesPopcount();
+  // A large list is scanned a stretch at a time, and the pages of lines
+  // that no walk of the range asked for will read are given back on the
+  // way: the scan then holds little more than the range in memory.
+  const bool release = l.used_ >= kReleaseFrom;
+  for (;;) {
+    const std::size_t until =
+        release ? std::min(l.used_, (l.scan_.base & ~(kScanStretch - 1)) + kScanStretch) : l.used_;
+    const bool kept =
+        popcount ? ScanWithPopcount(l, toTheEnd, until) : ScanPlain(l, toTheEnd, until);
+    if (!kept) {
+      RewriteScanned(l);
+      return;
+    }
+    if (release) {
+      const std::size_t upTo = std::min(l.scanSink_->UnneededBefore(), l.scan_.base);
+      if (upTo > l.scan_.released) {
+        ReleaseMapPages(l.bytes_ + l.scan_.released, upTo - l.scan_.released);
+        l.scan_.released = upTo;
+      }
+    }
+    if (l.scan_.base >= l.used_) break;
+    if (!toTheEnd && l.scanSink_->Enough()) return;
   }
-  if (l.scan_.base < l.used_) return;
   StartSink* sink = l.scanSink_;
   l.scanSink_ = nullptr;
   // Room for every size and a block's overshoot past the last.

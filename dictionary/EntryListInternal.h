@@ -41,6 +41,10 @@ class StartSink {
   /// The scan reached the end of the lines, all of them in form, and
   /// Count() is known.
   virtual void Finished() = 0;
+  /// Where the lines that the caller will read begin, as far as the sink
+  /// knows: a scan may give back the pages of those before it, which are
+  /// read from the file again should anything need them after all.
+  virtual std::size_t UnneededBefore() const { return 0; }
 };
 
 /// What one ReadLines cost: the reads it made, and the calls and bytes of
@@ -131,9 +135,9 @@ class EntryLines {
   static void ReadMapped(EntryList& l, LineSink* sink);
   static void OwnMap(EntryList& l);
   template <std::size_t kLineEnd, bool kPopcount>
-  static bool ScanBlocks(EntryList& l, bool toTheEnd);
-  static bool ScanPlain(EntryList& l, bool toTheEnd);
-  static bool ScanWithPopcount(EntryList& l, bool toTheEnd);
+  static bool ScanBlocks(EntryList& l, bool toTheEnd, std::size_t until);
+  static bool ScanPlain(EntryList& l, bool toTheEnd, std::size_t until);
+  static bool ScanWithPopcount(EntryList& l, bool toTheEnd, std::size_t until);
   static void Scan(const EntryList& list, bool toTheEnd);
   static void RewriteScanned(EntryList& l);
   static std::size_t DecodedLength(const EntryList& l, std::size_t start, std::size_t size);

@@ -43,10 +43,18 @@ class LetterStartSink final : public detail::StartSink {
   void Begin();
   /// Whether slot `slot` (26: the entry count) is known.
   bool Knows(std::size_t slot) const { return scan_.nextSlot > slot; }
-  /// The scan may stop once `slot` is known.
-  void Want(std::size_t slot) { wanted_ = slot; }
+  /// The scan may stop once `slot` is known; the walk to come reads from
+  /// slot `from` on.
+  void Want(std::size_t from, std::size_t slot) {
+    from_ = from;
+    wanted_ = slot;
+  }
   void SharesNothing(std::size_t entry, std::size_t start) override;
   bool Enough() const override { return Knows(wanted_); }
+  /// Before the walk's first slot is known, every line scanned lies before it.
+  std::size_t UnneededBefore() const override {
+    return Knows(from_) ? scan_.index.pos[from_] : ~std::size_t{0};
+  }
   /// Completes the index; its longest word stays pending.
   void Finished() override;
 
@@ -54,6 +62,7 @@ class LetterStartSink final : public detail::StartSink {
   const EntryList& entries_;
   detail::IndexScan scan_;
   std::size_t wanted_ = 0;
+  std::size_t from_ = 0;
 };
 
 /// Works out the index of the lines a ReadLines measures, batch by batch,

@@ -27,6 +27,13 @@ void PrefaultForWrite(char* block, std::size_t size) {
 #endif
 }
 
+void ReleaseMapPages(const char* block, std::size_t size) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(page - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 const char* FindLastByte(const char* text, char c, std::size_t size) {
   return static_cast<const char*>(::memrchr(text, c, size));
 }

@@ -14,6 +14,10 @@ namespace lexoran {
 /// happens and the pages fault in as they are written.
 void PrefaultForWrite(char* block, std::size_t size);
 
+/// Gives back the whole pages of [block, block + size) of a read-only map
+/// (madvise MADV_DONTNEED): read again, they come from the file anew.
+void ReleaseMapPages(const char* block, std::size_t size);
+
 /// The last byte `c` in [text, text + size), or null (memrchr).
 const char* FindLastByte(const char* text, char c, std::size_t size);
 

@@ -34,7 +34,7 @@ void TDic::PrepareIndex(char first, char last) {
     // letter's range, at the entry count.
     const std::size_t needed = static_cast<std::size_t>(std::max(first, last) - 'a') + 1;
     if (!starts_->Knows(needed)) {
-      starts_->Want(needed);
+      starts_->Want(static_cast<std::size_t>(std::min(first, last) - 'a'), needed);
       if (needed == 26)
         Lines::ScanToTheEnd(Entries);
       else

@@ -460,6 +460,37 @@ TEST_F(ReferenceFixture, LinesRewrittenByAConstCallStayWhereTheyWere) {
   }
 }
 
+// A scan of a large mapped list gives back the pages of lines before the
+// range it was asked for; whatever reads them later reads them again, and
+// lines found out of form late are rewritten as they were read.
+TEST_F(ReferenceFixture, PagesAScanGivesBackReadAsBefore) {
+  // Past the size from which a scan gives pages back (32 MiB): lines of 19
+  // bytes, each sharing 15 letters with the word before.
+  std::string clean, prev;
+  const std::size_t perLetter = (std::size_t{34} << 20) / 26 / 19 + 1;
+  for (char l = 'a'; l <= 'z'; ++l) {
+    for (std::size_t k = 0; k < perLetter; ++k) {
+      std::string word(32, 'a');
+      word[0] = l;
+      for (std::size_t v = k, at = 31; v; v /= 26, --at) word[at] = static_cast<char>('a' + v % 26);
+      clean += PackEntry(prev, word, false, false, k % 7 == 0) + "\n";
+      prev = word;
+    }
+  }
+  ASSERT_GT(clean.size(), std::size_t{32} << 20);
+  const std::size_t late = clean.find("\n", clean.size() - 1000) + 1;
+  for (const std::string& bytes : {clean, clean.substr(0, late) + "\n" + clean.substr(late)}) {
+    const std::string path = dir.Write("list.dic", bytes);
+    TDic read(dir.Path()), mapped(dir.Path());
+    read.Load(path);
+    mapped.MapPackedFiles(true);
+    mapped.Load(path);
+    for (const auto& [first, last] : {std::pair{'y', 'z'}, {'m', 'n'}, {'a', 'z'}})
+      ASSERT_EQ(Walk(mapped, first, 0, last, UINT32_MAX), Walk(read, first, 0, last, UINT32_MAX))
+          << first;
+  }
+}
+
 // A mapped file changed in place between a search's first word and its
 // last is a read error once the store gives the map back; one replaced by
 // a rename, or read into memory, is not.
