@@ -187,6 +187,7 @@ void EntryLines::Scan(const EntryList& list, bool toTheEnd) {
   for (;;) {
     const std::size_t until =
         release ? std::min(l.used_, (l.scan_.base & ~(kScanStretch - 1)) + kScanStretch) : l.used_;
+    if (release) PrefaultForRead(l.bytes_ + l.scan_.base, until - l.scan_.base);
     const bool kept =
         popcount ? ScanWithPopcount(l, toTheEnd, until) : ScanPlain(l, toTheEnd, until);
     if (!kept) {

@@ -27,6 +27,18 @@ void PrefaultForWrite(char* block, std::size_t size) {
 #endif
 }
 
+void PrefaultForRead(const char* block, std::size_t size) {
+#if defined(MADV_POPULATE_READ)
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(block) + size + page - 1) & ~(page - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_READ);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
+
 void ReleaseMapPages(const char* block, std::size_t size) {
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);

@@ -14,6 +14,11 @@ namespace lexoran {
 /// happens and the pages fault in as they are written.
 void PrefaultForWrite(char* block, std::size_t size);
 
+/// Maps in the whole pages of [block, block + size) of a map for reading in
+/// one call (madvise MADV_POPULATE_READ, Linux 5.14), so that reading them
+/// costs no page fault per few pages. Only a hint, as PrefaultForWrite.
+void PrefaultForRead(const char* block, std::size_t size);
+
 /// Gives back the whole pages of [block, block + size) of a read-only map
 /// (madvise MADV_DONTNEED): read again, they come from the file anew.
 void ReleaseMapPages(const char* block, std::size_t size);
