@@ -323,13 +323,28 @@ void EntryLines::NormalizeLines(EntryList& l, LineSink* sink) {
     if (sink) sink->Restart();
     l.lineEnd_ = 1;
     std::size_t w = 0;
-    for (std::size_t r = 0; r < size; ++r) {
-      const char ch = text[r];
-      if (ch != '\n' && ch != '\r') {
-        text[w++] = ch;
-      } else if (w > lastFrom) {
-        text[w++] = '\n';
-        lastFrom = w;
+    for (std::size_t r = 0; r < size;) {
+      // Most blocks of 64 bytes keep every byte as it is: no CR, and no LF
+      // right after a line end. They are moved whole.
+      if (size - r >= 64) {
+        const std::uint64_t lf = detail::ByteBits64(text + r, '\n');
+        const std::uint64_t cr = detail::ByteBits64(text + r, '\r');
+        if (cr == 0 && (lf & lf << 1) == 0 && !((lf & 1) && w == lastFrom)) {
+          if (w != r) std::memmove(text + w, text + r, 64);
+          if (lf) lastFrom = w + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
+          w += 64;
+          r += 64;
+          continue;
+        }
+      }
+      for (const std::size_t end = std::min(size, r + 64); r < end; ++r) {
+        const char ch = text[r];
+        if (ch != '\n' && ch != '\r') {
+          text[w++] = ch;
+        } else if (w > lastFrom) {
+          text[w++] = '\n';
+          lastFrom = w;
+        }
       }
     }
     l.used_ = w;
