@@ -17,10 +17,13 @@ namespace lexoran {
 /// dictionary order (a word may come more than once), the phrases in
 /// dictionary order of their words.
 ///
-/// The search stops once it has tried `budget` candidate words in a row
-/// without finding a phrase (about a second's work at the default), and
-/// then returns false: `results` holds the phrases found so far, not all.
-constexpr std::uint64_t kPhraseSearchBudget = 300'000'000;
+/// The search stops once it has done `budget` tries' worth of work in a
+/// row without finding a phrase (about a second's work at the default,
+/// whatever the pool), and then returns false: `results` holds the phrases
+/// found so far, not all. A try is one candidate word tested; a long word,
+/// a word deeper and the lookup of a last word count for more. More letters
+/// than `maxWords` words can hold end the search at once.
+constexpr std::uint64_t kPhraseSearchBudget = 200'000'000;
 bool FindPhraseAnagrams(TDic& dic, const LetterPool& pool, const AnagramFilter& filter,
                         unsigned maxWords, ResultList& results,
                         std::uint64_t budget = kPhraseSearchBudget);

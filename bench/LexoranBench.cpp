@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "LetterPool.h"
 #include "LinuxCalls.h"
+#include "PhraseAnagrams.h"
 #include "Platform.h"
 #include "SearchView.h"
 #include "Search.h"
@@ -336,6 +339,33 @@ BENCHMARK_CAPTURE(BM_FindWithOneMissing, aenrst?, "aenrst?", false)
 BENCHMARK_CAPTURE(BM_FindWithOneMissing, aenrst? by candidate, "aenrst?", true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FindWithOneMissing, spt?, "spt?", false)->Unit(benchmark::kMicrosecond);
+
+// A phrase search over many random letters must end, or find its first
+// phrase, in about a second (target: under 2 s), whatever the letters and
+// the number of words.
+void BM_PhraseSearchManyLetters(benchmark::State& state) {
+  TDic* dic = Bundled();
+  if (!dic) {
+    state.SkipWithError(("missing " + FullDicPath()).c_str());
+    return;
+  }
+  std::mt19937 rng(25);
+  std::string letters;
+  for (long i = 0; i < state.range(0); ++i) letters += static_cast<char>('a' + rng() % 26);
+  const LetterPool pool = *LetterPool::Parse(letters);
+  VectorResultList results;
+  bool complete = false;
+  for (auto _ : state) {
+    results.Clear();
+    complete = FindPhraseAnagrams(*dic, pool, {}, static_cast<unsigned>(state.range(1)), results);
+  }
+  state.counters["phrases"] = static_cast<double>(results.Count());
+  state.counters["complete"] = complete;
+}
+BENCHMARK(BM_PhraseSearchManyLetters)
+    ->ArgsProduct({{100, 200, 400, 800, 1600}, {3, 64}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lexoran

@@ -9,6 +9,7 @@
 #include "LetterPool.h"
 #include "Output.h"
 #include "PhraseAnagrams.h"
+#include "PrintableText.h"
 #include "Search.h"
 #include "UDict.h"
 
@@ -64,7 +65,7 @@ void AnagramCommand::AddOptions(CLI::App& command) {
       "List every way to split the letters into at most N words (1 to 64), each phrase once: "
       "its words in dictionary order, the phrases in dictionary order (not with --fit)");
   words->type_name("N");
-  command
+  fitOption_ = command
       .add_option("--fit", fit_,
                   "List only the words that also fit PATTERN (the search's pattern syntax; "
                   "not with --words)")
@@ -94,13 +95,13 @@ int AnagramCommand::Run(const CommandContext& context) {
 std::string AnagramCommand::Check() const {
   std::optional<LetterPool> pool = LetterPool::Parse(letters_);
   if (!pool)
-    return "the letters may be only 'a'..'z', '?' for any one letter, and spaces: '" + letters_ +
-           "'";
+    return "the letters may be only 'a'..'z', '?' for any one letter, and spaces: '" +
+           PrintableText(letters_) + "'";
   if (pool->Size == 0) return "no letters given";
   // Each word of a phrase is a level of the search's recursion.
   if (words_ == 0 || words_ > kMaxPhraseWords)
     return "--words takes a number from 1 to " + std::to_string(kMaxPhraseWords);
-  if (!fit_.empty()) {
+  if (fitOption_->count() > 0) {
     const std::string fit = NormalizePattern(fit_);
     if (fit.empty()) return "the --fit pattern is empty";
     if (!IsValidPattern(fit)) return kInvalidPatternMessage;

@@ -7,6 +7,10 @@
 #include "Command.h"
 #include "LetterAnagrams.h"
 
+namespace CLI {
+class Option;
+}
+
 namespace lexoran {
 
 /// The most words a phrase may be asked to have.
@@ -33,6 +37,7 @@ class AnagramCommand : public Command {
   AnagramFilter filter_;
   unsigned words_ = 1;  // at most this many words to a phrase
   std::string fit_;     // a pattern every word must fit too; empty: none
+  CLI::Option* fitOption_ = nullptr;  // given at all, be it empty
 };
 
 }  // namespace lexoran

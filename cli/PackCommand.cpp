@@ -75,7 +75,11 @@ int PackCommand::Run(const CommandContext& context) {
     // Everything is read before anything is written, so OUTPUT may be one
     // of the inputs.
     const std::string text = ReadWholeFile(RealFileSystem(), input_);
-    if (LooksPacked(text)) packer.AddEntries(PackedEntriesOf(text), input_);
+    // A list option says INPUT is words: a Latin-1 list that begins with à
+    // would otherwise pass for packed.
+    const bool listsGiven =
+        wordList_ || !words_.empty() || !names_.empty() || !abbreviations_.empty();
+    if (!listsGiven && LooksPacked(text)) packer.AddEntries(PackedEntriesOf(text), input_);
     else if (wordList_) packer.AddList(text, ListKind::ByCase, input_);
     else packer.AddEntries(PlainTextEntriesOf(text), input_);
     const std::pair<const std::vector<std::string>*, ListKind> lists[] = {

@@ -1,5 +1,6 @@
 #include "SearchCommand.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -100,8 +101,9 @@ std::string_view SearchCommand::Footer() const {
          "With --batch each pattern is searched as a single search would search it; blank "
          "lines are passed over. A pattern that fits nothing prints nothing (with --anagram, "
          "its rearrangements if any). A bad line gets its message on stderr as \"lexoran: line "
-         "N: ...\" and the batch goes on. Exit status: 0 when any pattern found words, 1 when "
-         "none did, 2 when any line failed.\n\n"
+         "N: ...\" and the batch goes on. With --line-buffered every pattern's answer, words "
+         "or none, ends with an empty line and is written out at once. Exit status: 0 when "
+         "any pattern found words, 1 when none did, 2 when any line failed.\n\n"
          "Examples:\n"
          "  lexoran search _a_o_n_\n"
          "  lexoran search --exclude aeo '*ing'\n"
@@ -122,6 +124,9 @@ void SearchCommand::AddOptions(CLI::App& command) {
                            "input) and print PATTERN<TAB>WORD lines")
                ->expected(0, 1)
                ->type_name("[FILE]");
+  command.add_flag("--line-buffered", lineBuffered_,
+                   "With --batch: end each pattern's answer with an empty line and write it "
+                   "out at once, for a program that waits for it");
   command.add_flag("--define", define_,
                    "Follow each word with a tab and the definition of its first sense in "
                    "WordNet (nothing after the tab when it has none)");
@@ -136,6 +141,10 @@ int SearchCommand::Run(const CommandContext& context) {
   const bool batch = batch_->count() > 0;
   if (batch && !input_.Pattern.empty()) {
     Diagnostic(context.err) << "--batch reads the patterns: give no PATTERN\n";
+    return 2;
+  }
+  if (lineBuffered_ && !batch) {
+    Diagnostic(context.err) << "--line-buffered goes with --batch\n";
     return 2;
   }
   if (!batch && command_->count("PATTERN") == 0) {
@@ -185,6 +194,13 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   std::istream* in = &standardInput;
   const bool fromFile = !batchFile_.empty() && batchFile_ != "-";
   if (fromFile) {
+    // A device such as /dev/urandom never ends, and no line of it is a
+    // pattern: refused, as --dict refuses it. Pipes and files are read.
+    struct stat st;
+    if (::stat(batchFile_.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
+      Diagnostic(err) << "cannot read \"" << batchFile_ << "\": Not a regular file or pipe\n";
+      return 2;
+    }
     file.open(batchFile_, std::ios::binary);
     if (!file) {
       Diagnostic(err) << CannotRead(batchFile_, errno) << '\n';
@@ -222,6 +238,7 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
       WordSearch(store, platform, view, &anagrams).DoSearch();
     });
     view.results.ThrowIfFailed();
+    if (lineBuffered_) view.results.EndAnswer();
     if (!ok || platform.messageShown) {
       anyFailed = true;
       continue;

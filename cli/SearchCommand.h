@@ -29,6 +29,7 @@ class SearchCommand : public Command {
   std::string dictFile_;
   bool anagram_ = false;
   bool define_ = false;
+  bool lineBuffered_ = false;  // --batch answers end with an empty line, flushed
   std::string batchFile_;  // "-" or empty: standard input
   CLI::App* command_ = nullptr;
   CLI::Option* batch_ = nullptr;

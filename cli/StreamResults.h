@@ -48,6 +48,12 @@ class StreamResults : public ResultList {
     ThrowIfFailed();
     out_.Flush();
   }
+  /// Ends one answer of a batch with an empty line, and writes it out.
+  void EndAnswer() {
+    ThrowIfFailed();
+    out_.Put("");
+    out_.Flush();
+  }
   void ThrowIfFailed() const {
     if (failed_) throw *failed_;
   }

@@ -22,6 +22,20 @@ class ByteReader {
   virtual int Descriptor() const { return -1; }
 };
 
+/// The new contents of one file, written in pieces. Nothing of the file
+/// changes before Commit() (a device or a pipe, which is written to
+/// directly, excepted); a writer destroyed without it removes what it
+/// wrote and leaves the file as it was.
+class ByteWriter {
+ public:
+  virtual ~ByteWriter() = default;
+  /// Throws PlatformError on a write error.
+  virtual void Write(const char* data, std::size_t size) = 0;
+  /// Puts the bytes written in the file's place; throws PlatformError, the
+  /// file then being as it was.
+  virtual void Commit() = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -35,21 +49,30 @@ class FileSystem {
   /// is refused, not read. Throws PlatformError naming the file and the
   /// reason when it cannot be opened.
   virtual std::unique_ptr<ByteReader> OpenRead(const std::string& path) = 0;
-  /// Replaces `path` with `contents` so that a crash leaves either the old
-  /// or the new file, never a mix. A link is written through to its target
-  /// (created when missing); an existing file keeps its owner, group and
-  /// mode, and one the user may not write is refused. Temporary files left
-  /// by an earlier write that crashed are removed. Throws PlatformError on
-  /// failure.
+  /// Starts replacing `path` so that a crash leaves either the old or the
+  /// new file, never a mix: the bytes go to a locked temporary file in the
+  /// same folder, renamed over the file by Commit(). A link is written
+  /// through to its target (created when missing) and stays; a link loop
+  /// is refused; an existing file keeps its owner, group and mode, and one
+  /// the user may not write, or that has no write permission at all, is
+  /// refused. A device or a pipe, which cannot be replaced, is written to
+  /// directly; a FIFO that nothing reads is refused rather than waited
+  /// on. Temporary files left by an earlier write that crashed are
+  /// removed. Throws PlatformError naming the file and the reason.
+  ///
+  /// By default the bytes are kept in memory and handed to
+  /// WriteFileAtomically by Commit(), so that a test's file system needs
+  /// only that.
+  virtual std::unique_ptr<ByteWriter> ReplaceFile(const std::string& path);
+  /// Replaces `path` with `contents` as ReplaceFile does.
   virtual void WriteFileAtomically(const std::string& path, const std::string& contents) = 0;
 };
 
 /// The process's real file system.
 FileSystem& RealFileSystem();
 
-/// Where a write to `name` lands: the end of its chain of links, which may
-/// not exist yet (a dangling link is written by creating its target).
-std::string LinkTarget(const std::string& name);
+/// The folder part of `path`, ending in '/'; empty when it names none.
+std::string FolderOf(const std::string& path);
 
 /// Reads a whole file, or its first `limit` bytes; throws PlatformError.
 std::string ReadWholeFile(FileSystem& files, const std::string& path,

@@ -47,6 +47,8 @@ std::string_view Trim(std::string_view s) {
 void WordListPacker::AddList(std::string_view text, ListKind kind, const std::string& name) {
   const TextEncoding encoding = DetectEncoding(text);
   std::size_t pos = 0, lineNumber = 0;
+  // A UTF-8 byte order mark belongs to no word: editors put it there.
+  if (text.starts_with("\xEF\xBB\xBF")) pos = 3;
   while (pos < text.size()) {
     std::size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();

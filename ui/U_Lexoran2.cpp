@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QValidator>
 
+#include "FileSystem.h"
 #include "ResultModel.h"
 #include "UserManual.h"
 #include "ui_U_Lexoran2.h"
@@ -70,11 +71,6 @@ class ResultDelegate : public QStyledItemDelegate {
 // of 0x80 or more, which the pattern check refuses (Latin-1 would turn an
 // unmappable character into '?', a wildcard).
 std::string EngineText(const QString& text) { return text.toUtf8().toStdString(); }
-
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 }  // namespace
 

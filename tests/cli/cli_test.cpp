@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -335,6 +336,8 @@ TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
       {"search", "--dict", dict, "--batch", dir.Path() + "gone.txt"},
       {"search", "--dict", dict, "--batch", dir.Path()},
       {"search", "--dict", dict, "--batch", dict, "c?t"},
+      {"search", "--dict", dict, "--batch", "/dev/urandom"},
+      {"search", "--dict", dict, "--line-buffered", "c?t"},
       {"anagram"},
       {"anagram", "--dict", dict, "a*b"},
       {"anagram", "--dict", dict, "  "},
@@ -342,6 +345,7 @@ TEST_F(CliFixture, EveryErrorLineNamesTheProgram) {
       {"anagram", "--dict", dict, "--words", "65", "ab"},
       {"anagram", "--dict", dict, "--words", "2", "--fit", "c?t", "tac"},
       {"anagram", "--dict", dict, "--fit", "c4t", "tac"},
+      {"anagram", "--dict", dict, "--fit", "", "tac"},
       {"dump", dir.Path()},
   };
   for (const auto& args : runs) {
@@ -376,6 +380,9 @@ TEST_F(CliFixture, AnagramCommand) {
       {{"--words", "2", "tacnat"}, 0, "act tan\ncat tan\n", ""},
       {{"--words", "3", "tca tca"}, 0, "act act\nact cat\ncat cat\n", ""},
       {{"zzz"}, 1, "", "lexoran: No words found\n"},
+      {{"a\x1b]0;x\x07" "b"}, 2, "",
+       "lexoran: the letters may be only 'a'..'z', '?' for any one letter, and spaces: "
+       "'a\\x1b]0;x\\x07b'\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"anagram", "--dict", dict};
@@ -408,6 +415,10 @@ TEST_F(CliFixture, BatchAnswersEachLineAndGoesOnPastBadOnes) {
       {"rearrangements under their pattern", "tca?\nzzz\n", {"--anagram"}, 0,
        "tca?\tscat\ntca?\ttact\n", ""},
       {"no lines", "", {}, 1, "", ""},
+      {"line-buffered: an empty line ends every answer", "c?t\nzzz\n\nc4t\nlagoon?\n",
+       {"--line-buffered"}, 2, "c?t\tcat\nc?t\tcot\nc?t\tcut\n\n\n\nlagoon?\tlagoons\n\n",
+       "lexoran: line 4: Words may contain only letters or '_ - / ? \"space\" or *' "
+       "characters\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -635,6 +646,51 @@ TEST_F(CliFixture, TheProgramReadsABatchFromStandardInput) {
   ::close(devNull);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "lexoran: cannot read the standard input: Is a directory\n");
+}
+
+// A program driving the batch writes a pattern and waits for its answer:
+// each answer must come out whole, ended, before the next pattern is sent.
+TEST_F(CliFixture, ALineBufferedBatchAnswersEachPatternAtOnce) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  const std::string dict = Words();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(in[1]);
+    ::close(out[0]);
+    std::string program = LEXORAN_PROGRAM;
+    ::execl(program.c_str(), program.c_str(), "search", "--dict", dict.c_str(), "--batch",
+            "--line-buffered", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  ::close(in[0]);
+  ::close(out[1]);
+  // Reads up to the empty line that ends an answer; a guard of a minute
+  // stands for "never".
+  auto answer = [&] {
+    std::string text;
+    while (!text.ends_with("\n\n") && text != "\n") {
+      pollfd p{out[0], POLLIN, 0};
+      if (::poll(&p, 1, 60'000) != 1) return text + "(no more)";
+      char c;
+      if (::read(out[0], &c, 1) != 1) return text + "(end)";
+      text += c;
+    }
+    return text;
+  };
+  ASSERT_EQ(::write(in[1], "c?t\n", 4), 4);
+  EXPECT_EQ(answer(), "c?t\tcat\nc?t\tcot\nc?t\tcut\n\n");
+  ASSERT_EQ(::write(in[1], "zzz\n", 4), 4);
+  EXPECT_EQ(answer(), "\n");
+  ::close(in[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ::close(out[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

@@ -106,16 +106,21 @@ TEST_F(PackFixture, PackedInputKeepsItsEntriesAndFlags) {
   const std::string packed = dir.Write("in.dic",
                                        "\xa0" "cafe\r\n\x80" "nato\r\n\xd4\r\n\x90" "paris\r\n");
   const std::string out = dir.Path() + "out.dic";
-  for (const char* mode : {"", "--word-list"}) {
-    std::vector<std::string> args{"pack"};
-    if (*mode) args.push_back(mode);
-    args.insert(args.end(), {packed, out});
-    ASSERT_EQ(Lexoran(args).status, 0) << mode;
-    EXPECT_EQ(dir.Read("out.dic"), dir.Read("in.dic")) << mode;
+  ASSERT_EQ(Lexoran({"pack", packed, out}).status, 0);
+  EXPECT_EQ(dir.Read("out.dic"), dir.Read("in.dic"));
+  // With --word-list a list that starts with an accented letter is a word
+  // list, however much its first byte looks like a packed file's.
+  struct Case {
+    const char* tag;
+    std::string list, dump;
+  } cases[] = {
+      {"UTF-8", "\xc3\xa9" "clair\n", "eclair\tf\n"},
+      {"ISO-8859-1", "\xe0\nabaisser\nbonjour\nOui\n", "a\tf\nabaisser\t\nbonjour\t\noui\tc\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Lexoran({"pack", "--word-list", dir.Write("l.txt", c.list), out}).status, 0) << c.tag;
+    EXPECT_EQ(Dump(out), c.dump) << c.tag;
   }
-  // A word list that starts with an accented letter is still a word list.
-  ASSERT_EQ(Lexoran({"pack", "--word-list", dir.Write("l.txt", "éclair\n"), out}).status, 0);
-  EXPECT_EQ(Dump(out), "eclair\tf\n");
 }
 
 TEST_F(PackFixture, PackToItselfAlsoThroughALink) {
@@ -126,7 +131,7 @@ TEST_F(PackFixture, PackToItselfAlsoThroughALink) {
   const std::string once = dir.Read("x.txt");
   EXPECT_EQ(Dump(file), "cafe\tf\ndog\t\nparis\tc\n");
   // Packed again, through the link, it stays as it is, and the link stays.
-  ASSERT_EQ(Lexoran({"pack", "--word-list", link, link}).status, 0);
+  ASSERT_EQ(Lexoran({"pack", link, link}).status, 0);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(dir.Read("x.txt"), once);
   EXPECT_EQ(Files(), (std::vector<std::string>{"link.dic", "x.txt"}));

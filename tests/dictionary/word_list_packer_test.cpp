@@ -81,6 +81,8 @@ TEST(WordListPacker, FlagsComeFromTheListAndAlikeEntriesMerge) {
       {"a control character inside a word", {.words = std::string("ja\0to\nc\x01t\ncat\n", 14)},
        {"cat"}},
       {"ISO-8859-1 list", {.words = "caf\xe9\nna\xefve\n"}, {"cafe/f", "naive/f"}},
+      {"a byte order mark before the first word", {.byCase = "\xEF\xBB\xBFzebra\nParis\n"},
+       {"paris/c", "zebra"}},
   };
   for (const Case& c : cases) EXPECT_EQ(PackLists(c.lists), c.expected) << c.tag;
 }

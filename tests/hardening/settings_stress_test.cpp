@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <functional>
 
@@ -318,22 +319,67 @@ TEST(SettingsStress, AnotherUsersFileIsRefusedOrKeepsItsOwner) {
   }
 }
 
+// Sets a file's times a minute back, as a temporary left by a crash has them.
+void MakeOld(const std::string& path) {
+  const timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+}
+
 TEST(SettingsStress, TemporaryFilesOfACrashedWriteAreRemoved) {
   TempDir dir;
   dir.Write("Dic.ini", "[Files]\n");
   // Left by a crash at the rename, and one of a write still under way.
-  dir.Write(".Dic.ini.new-Ab12Cd", "[Files]\nDefault Dictionary=/half\n");
+  MakeOld(dir.Write(".Dic.ini.new-Ab12Cd", "[Files]\nDefault Dictionary=/half\n"));
   const std::string busy = dir.Write(".Dic.ini.new-Ef34Gh", "");
+  MakeOld(busy);
+  // Just made by another write, which has yet to lock it.
+  dir.Write(".Dic.ini.new-Ij56Kl", "");
   // Names like these are the user's own.
   dir.Write("Dic.ini.backup", "mine");
-  dir.Write(".Dic.ini.new-mine", "mine");
+  MakeOld(dir.Write(".Dic.ini.new-mine", "mine"));
   const int fd = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   IniFile(dir.Path() + "Dic.ini", RealFileSystem()).WriteString("Files", kKey, "/new.dic");
   ::close(fd);
-  EXPECT_EQ(Listing(dir.Path()),
-            (Strings{".Dic.ini.new-Ef34Gh", ".Dic.ini.new-mine", "Dic.ini", "Dic.ini.backup"}));
+  EXPECT_EQ(Listing(dir.Path()), (Strings{".Dic.ini.new-Ef34Gh", ".Dic.ini.new-Ij56Kl",
+                                          ".Dic.ini.new-mine", "Dic.ini", "Dic.ini.backup"}));
+}
+
+// Writers in several processes at once: none may take another's temporary
+// away while that one is writing it, so every write succeeds.
+TEST(SettingsStress, RacingWritersAllSucceed) {
+  TempDir dir;
+  const std::string path = dir.Write("Dic.ini", "[Files]\n");
+  constexpr int kWriters = 4, kWrites = 250;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int failed = 0;
+      for (int i = 0; i < kWrites; ++i) {
+        try {
+          IniFile(path, RealFileSystem())
+              .WriteString("Files", kKey, "/w" + std::to_string(w) + "-" + std::to_string(i));
+        } catch (const PlatformError&) {
+          ++failed;
+        }
+      }
+      ::_exit(std::min(failed, 100));
+    }
+    ASSERT_GT(pid, 0);
+    children.push_back(pid);
+  }
+  int failed = 0;
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    failed += WEXITSTATUS(status);
+  }
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(Listing(dir.Path()), Strings{"Dic.ini"});
+  EXPECT_EQ(IniFile(path, RealFileSystem()).ReadString("Files", kKey, "").substr(0, 2), "/w");
 }
 
 TEST(SettingsStress, AFileTheUserMayNotWriteIsRefused) {

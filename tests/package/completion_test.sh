@@ -39,7 +39,7 @@ lexoran |~search anagram pack dump define
 lexoran de|define
 lexoran se|search
 lexoran -|~--help -V --version
-lexoran search --|~--dict --exclude --abbrevs --foreign --caps --anagram --define
+lexoran search --|~--dict --exclude --abbrevs --foreign --caps --anagram --define --line-buffered
 lexoran search --di|--dict
 lexoran search --dict |Own.Dic words.txt
 lexoran search --dict = |Own.Dic words.txt
