@@ -6,6 +6,8 @@
 #include "CliPlatform.h"
 #include "CommonOptions.h"
 #include "Diagnostic.h"
+#include "LevelCache.h"
+#include "LevelOrder.h"
 #include "LetterPool.h"
 #include "Output.h"
 #include "PhraseAnagrams.h"
@@ -48,7 +50,8 @@ std::string_view AnagramCommand::Description() const {
 
 std::string_view AnagramCommand::Footer() const {
   return "Words are listed in dictionary order, with the same category options as the "
-         "search; capitalized words are shown with a capital.\n\n"
+         "search; capitalized words are shown with a capital. With --order common and "
+         "--max-level a phrase is as common as its rarest word.\n\n"
          "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
          "Examples:\n"
          "  lexoran anagram aenrst\n"
@@ -60,6 +63,7 @@ std::string_view AnagramCommand::Footer() const {
 void AnagramCommand::AddOptions(CLI::App& command) {
   AddDictOption(command, dictFile_);
   AddFilterOptions(command, exclude_, filter_.UseAbbrevs, filter_.UseForeign, filter_.UseCaps);
+  AddLevelOptions(command, levels_.CommonFirst, levels_.MaxLevel);
   auto* words = command.add_option(
       "--words", words_,
       "List every way to split the letters into at most N words (1 to 64), each phrase once: "
@@ -112,9 +116,21 @@ std::string AnagramCommand::Check() const {
 int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
   const LetterPool pool = *LetterPool::Parse(letters_);
   LineWriter writer(context.out);
-  WriterResults results(writer);
+  WriterResults written(writer);
+  // Asked for levels, the anagrams are held until all are found.
+  HeldResults held;
+  ResultList& results = levels_.Any() ? static_cast<ResultList&>(held) : written;
+  auto putHeld = [&] {
+    if (!levels_.Any()) return;
+    LevelCache cache;
+    const WordLevels& levels = cache.For(dic);
+    if (std::string problem = cache.TakeProblem(); !problem.empty())
+      Diagnostic(context.err) << problem << '\n';
+    PutInLevelOrder(dic, levels, levels_, held, written);
+  };
   if (words_ > 1) {
     if (!FindPhraseAnagrams(dic, pool, filter_, words_, results)) {
+      putHeld();
       writer.Flush();
       Diagnostic(context.err) << "the phrase search was stopped after " << kPhraseSearchBudget
                               << " tries in a row found no phrase: ask for fewer words or "
@@ -123,8 +139,9 @@ int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
     }
   } else
     FindLetterAnagrams(dic, pool, filter_, fit_.empty() ? std::string() : FitMask(fit_), results);
+  putHeld();
   writer.Flush();
-  if (results.Count() == 0) {
+  if (written.Count() == 0) {
     Diagnostic(context.err) << kNoWordsFound << '\n';
     return 1;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Command.h"
+#include "LevelOrder.h"
 #include "LetterAnagrams.h"
 
 namespace CLI {
@@ -37,6 +38,7 @@ class AnagramCommand : public Command {
   AnagramFilter filter_;
   unsigned words_ = 1;  // at most this many words to a phrase
   std::string fit_;     // a pattern every word must fit too; empty: none
+  LevelChoice levels_;
   CLI::Option* fitOption_ = nullptr;  // given at all, be it empty
 };
 

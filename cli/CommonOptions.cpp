@@ -20,4 +20,21 @@ void AddFilterOptions(CLI::App& command, std::string& exclude, bool& abbrevs, bo
   command.add_flag("--caps", caps, "Include capitalized words (shown with a capital)");
 }
 
+void AddLevelOptions(CLI::App& command, bool& commonFirst, int& maxLevel) {
+  command
+      .add_option_function<std::string>(
+          "--order", [&commonFirst](const std::string& order) { commonFirst = order == "common"; },
+          "dictionary (the default): in dictionary order; common: the commonest words first, "
+          "in dictionary order within a level")
+      ->check(CLI::IsMember({"dictionary", "common"}).description(""))
+      ->type_name("ORDER");
+  command
+      .add_option("--max-level", maxLevel,
+                  "Leave out the words above level N (0 to 100; 10 the commonest words of the "
+                  "bundled dictionaries, 80 the rarest; every word of a dictionary without "
+                  "levels is at 50)")
+      ->check(CLI::Range(0, 100).description(""))
+      ->type_name("N");
+}
+
 }  // namespace lexoran

@@ -18,4 +18,8 @@ void AddDictOption(CLI::App& command, std::string& file);
 void AddFilterOptions(CLI::App& command, std::string& exclude, bool& abbrevs, bool& foreign,
                       bool& caps);
 
+/// --order dictionary|common and --max-level N: the words by level, and
+/// without those above N.
+void AddLevelOptions(CLI::App& command, bool& commonFirst, int& maxLevel);
+
 }  // namespace lexoran

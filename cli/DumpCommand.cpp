@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include "CliPlatform.h"
+#include "Diagnostic.h"
+#include "LevelCache.h"
 #include "Output.h"
 #include "UDict.h"
 
@@ -20,12 +22,14 @@ std::string FlagLetters(bool a, bool f, bool c) {
 }  // namespace
 
 std::string_view DumpCommand::Description() const {
-  return "Print every entry of a dictionary, decoded: the word, a tab and its flags "
-         "(a abbreviation, f foreign, c capitalized)";
+  return "Print every entry of a dictionary, decoded: the word, a tab, its flags "
+         "(a abbreviation, f foreign, c capitalized), a tab and its level";
 }
 
 std::string_view DumpCommand::Footer() const {
-  return "Exit status: 0 when the entries were printed, 2 on an error.";
+  return "A level is 0 to 100, the lower the commoner; every word of a dictionary without "
+         "levels beside it is at 50.\n\n"
+         "Exit status: 0 when the entries were printed, 2 on an error.";
 }
 
 void DumpCommand::AddOptions(CLI::App& command) {
@@ -37,12 +41,16 @@ int DumpCommand::Run(const CommandContext& context) {
   CliPlatform platform(context.err);
   TDic dic(context.appDir, &platform);
   if (!context.LoadDictionary(dic, platform, file_)) return 2;
+  LevelCache cache;
+  const WordLevels& levels = cache.For(dic);
+  if (std::string problem = cache.TakeProblem(); !problem.empty())
+    Diagnostic(context.err) << problem << '\n';
   LineWriter writer(context.out);
   std::string word;
   bool a, f, c;
   for (std::size_t i = 0; i < dic.Entries.Count(); ++i) {
     UnpackEntry(word, dic.Entries[i], word, a, f, c);
-    writer.Put(word, "\t" + FlagLetters(a, f, c));
+    writer.Put(word, "\t" + FlagLetters(a, f, c) + "\t" + std::to_string(levels.Level(i)));
   }
   writer.Flush();
   return 0;

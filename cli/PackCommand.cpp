@@ -10,6 +10,7 @@
 #include "EntriesOfText.h"
 #include "PackedFileWriter.h"
 #include "Unreadable.h"
+#include "WordLevels.h"
 #include "WordListPacker.h"
 
 namespace lexoran {
@@ -35,7 +36,14 @@ constexpr std::size_t kWarningsShown = 20;
 std::string_view PackCommand::Footer() const {
   return "Accented letters are folded (cafe from café) and the word flagged foreign unless "
          "the lists hold it unaccented too; words with an apostrophe are left out. A packed "
-         "INPUT keeps its entries and flags. INPUT may be OUTPUT.";
+         "INPUT keeps its entries and flags. INPUT may be OUTPUT.\n\n"
+         "Levels: a list whose name ends in a dot and a number from 0 to 100 (english-words.35) "
+         "gives its words that level, the lower the commoner; a word takes the lowest level of "
+         "the lists it is in. A line \"word;score\" of a --scores list, a higher score a "
+         "better word, gives level 100 - score (scores rounded, and taken as 0 to 100). Words "
+         "of no list with levels are at 50. The levels go to OUTPUT.levels beside OUTPUT, with "
+         "what ties them to it; a packed INPUT keeps its own. Without levels, an old "
+         "OUTPUT.levels is removed.";
 }
 
 void PackCommand::AddOptions(CLI::App& command) {
@@ -53,6 +61,12 @@ void PackCommand::AddOptions(CLI::App& command) {
                   "A word list of abbreviations, in either case (repeatable)")
       ->allow_extra_args(false)
       ->type_name("FILE");
+  command
+      .add_option("--scores", scores_,
+                  "A list of plain words with scores, one \"word;score\" a line, a higher "
+                  "score a better word (repeatable)")
+      ->allow_extra_args(false)
+      ->type_name("FILE");
   command.add_option("INPUT", input_, "Text file, word list or packed dictionary")->required();
   command.add_option("OUTPUT", output_, "Packed dictionary to write (replaced in one step)")
       ->required();
@@ -61,7 +75,7 @@ void PackCommand::AddOptions(CLI::App& command) {
 int PackCommand::Run(const CommandContext& context) {
   std::ostream& err = context.err;
   std::vector<const std::string*> inputs{&input_};
-  for (const std::vector<std::string>* list : {&words_, &names_, &abbreviations_})
+  for (const std::vector<std::string>* list : {&words_, &names_, &abbreviations_, &scores_})
     for (const std::string& file : *list) inputs.push_back(&file);
   for (const std::string* file : inputs) {
     if (const auto problem = Unreadable(*file)) {
@@ -71,25 +85,39 @@ int PackCommand::Run(const CommandContext& context) {
   }
   CliPlatform platform(err);
   WordListPacker packer;
+  std::string levelsProblem;
   const bool ok = RunEvent(platform, [&] {
     // Everything is read before anything is written, so OUTPUT may be one
     // of the inputs.
     const std::string text = ReadWholeFile(RealFileSystem(), input_);
     // A list option says INPUT is words: a Latin-1 list that begins with à
     // would otherwise pass for packed.
-    const bool listsGiven =
-        wordList_ || !words_.empty() || !names_.empty() || !abbreviations_.empty();
-    if (!listsGiven && LooksPacked(text)) packer.AddEntries(PackedEntriesOf(text), input_);
-    else if (wordList_) packer.AddList(text, ListKind::ByCase, input_);
-    else packer.AddEntries(PlainTextEntriesOf(text), input_);
+    const bool listsGiven = wordList_ || !words_.empty() || !names_.empty() ||
+                            !abbreviations_.empty() || !scores_.empty();
+    if (!listsGiven && LooksPacked(text)) {
+      const EntryList entries = PackedEntriesOf(text);
+      LevelsRead levels = ReadLevels(RealFileSystem(), input_, entries);
+      levelsProblem = std::move(levels.Problem);
+      packer.AddEntries(entries, input_, &levels.Levels);
+    } else if (wordList_) {
+      packer.AddList(text, ListKind::ByCase, input_, ListLevel(input_));
+    } else {
+      const EntryList entries = PlainTextEntriesOf(text);
+      WordLevels levels;
+      if (const auto level = ListLevel(input_)) levels.Levels.assign(entries.Count(), *level);
+      packer.AddEntries(entries, input_, &levels);
+    }
     const std::pair<const std::vector<std::string>*, ListKind> lists[] = {
         {&words_, ListKind::Words},
         {&names_, ListKind::Names},
         {&abbreviations_, ListKind::Abbreviations}};
     for (const auto& [files, kind] : lists) {
       for (const std::string& file : *files) {
-        packer.AddList(ReadWholeFile(RealFileSystem(), file), kind, file);
+        packer.AddList(ReadWholeFile(RealFileSystem(), file), kind, file, ListLevel(file));
       }
+    }
+    for (const std::string& file : scores_) {
+      packer.AddScores(ReadWholeFile(RealFileSystem(), file), file);
     }
     // An input that gave no words is a mistake, and replacing OUTPUT with
     // an empty dictionary would lose the one it held.
@@ -97,7 +125,9 @@ int PackCommand::Run(const CommandContext& context) {
     if (packed.Empty())
       throw PlatformError("No words to pack; file \"" + output_ + "\" was not written");
     WritePackedFile(packed, output_);
+    WriteLevelsBeside(RealFileSystem(), packed, packer.Levels(), output_);
   });
+  if (!levelsProblem.empty()) Diagnostic(err) << "warning: " << levelsProblem << '\n';
   const auto& warnings = packer.Warnings();
   for (std::size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i)
     Diagnostic(err) << "warning: " << warnings[i] << '\n';

@@ -1,6 +1,7 @@
 #pragma once
 // `lexoran pack`: writes a packed dictionary from a text file, a word list
-// or another packed dictionary, with lists of names and abbreviations.
+// or another packed dictionary, with lists of names and abbreviations, and
+// the words' levels beside it.
 
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ class PackCommand : public Command {
  private:
   std::string input_, output_;
   bool wordList_ = false;
-  std::vector<std::string> words_, names_, abbreviations_;
+  std::vector<std::string> words_, names_, abbreviations_, scores_;
 };
 
 }  // namespace lexoran

@@ -115,6 +115,7 @@ void SearchCommand::AddOptions(CLI::App& command) {
   command_ = &command;
   AddDictOption(command, dictFile_);
   AddFilterOptions(command, input_.Exclude, input_.UseAbbrevs, input_.UseForeign, input_.UseCaps);
+  AddLevelOptions(command, input_.CommonFirst, input_.MaxLevel);
   command.add_flag("--anagram", anagram_,
                    "When a pattern with exactly one unknown letter fits nothing, list the "
                    "words that rearrange its known letters plus any one letter");
@@ -170,7 +171,10 @@ int SearchCommand::SearchOne(const CommandContext& context) const {
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   TSearchAnagrams anagrams(dic, &platform);
   WordSearch words(dic, platform, view, &anagrams);
-  if (!RunEvent(platform, [&] { words.DoSearch(); })) return 2;
+  const bool ran = RunEvent(platform, [&] { words.DoSearch(); });
+  if (std::string problem = words.LevelSource().TakeProblem(); !problem.empty())
+    Diagnostic(err) << problem << '\n';
+  if (!ran) return 2;
   if (platform.messageShown) return 2;
   view.results.Flush();
   if (view.results.noWordsFound) {
@@ -215,6 +219,7 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   TDic dic(context.appDir, &platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   BatchStores stores(dic);
+  LevelCache levels;
   bool anyFound = false, anyFailed = false;
   std::string line;
   bool tooLong = false;
@@ -235,8 +240,14 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
       const std::string pattern = NormalizePattern(line);
       TDic& store = IsValidPattern(pattern) ? stores.For(pattern, anagram_) : dic;
       TSearchAnagrams anagrams(store, &platform);
-      WordSearch(store, platform, view, &anagrams).DoSearch();
+      WordSearch search(store, platform, view, &anagrams);
+      search.UseLevelsOf(dic, levels);
+      search.DoSearch();
     });
+    if (std::string problem = levels.TakeProblem(); !problem.empty()) {
+      view.results.Flush();
+      Diagnostic(err) << problem << '\n';
+    }
     view.results.ThrowIfFailed();
     if (lineBuffered_) view.results.EndAnswer();
     if (!ok || platform.messageShown) {

@@ -1,7 +1,9 @@
 # The bundled dictionaries, packed at build time from the SCOWL lists that
 # Debian's scowl package ships one by one: the same lists that make up
 # wamerican-huge, wbritish-huge and wcanadian-huge (each names them in its
-# doc folder), so that each word's flags come from the list it is in.
+# doc folder), so that each word's flags come from the list it is in, and
+# its level from the lists' names (english-words.35): pack writes the levels
+# to NAME.Dic.levels beside it.
 # Included where the lexoran target is defined.
 
 set(LEXORAN_SCOWL_DIR "/usr/share/dict/scowl"
@@ -19,6 +21,7 @@ function(lexoran_bundled_dictionary name package fallback)
   endif()
   set(out ${LEXORAN_APP_DIR}/${name}.Dic)
   set(notice ${out}.copyright)
+  set(levels "")
   set(args "")
   set(depends "")
   set(mixed "")
@@ -54,6 +57,7 @@ function(lexoran_bundled_dictionary name package fallback)
       list(APPEND args --words ${file})
     endforeach()
     set(notice_args -DPACKAGE=${package} -DLISTS=${LEXORAN_SCOWL_DIR})
+    set(levels ${out}.levels)
   elseif(EXISTS ${fallback})
     message(WARNING "${LEXORAN_SCOWL_DIR} not found: ${name}.Dic is packed "
                     "from ${fallback}, its flags taken from case (install scowl and ${package})")
@@ -67,7 +71,7 @@ function(lexoran_bundled_dictionary name package fallback)
   endif()
 
   add_custom_command(
-    OUTPUT ${out} ${notice}
+    OUTPUT ${out} ${notice} ${levels}
     COMMAND lexoran pack --word-list ${args} ${input} ${out}
     COMMAND ${CMAKE_COMMAND} ${notice_args} -DNAME=${name}.Dic -DOUT=${notice}
             -P ${PROJECT_SOURCE_DIR}/cmake/CopyWordListNotice.cmake
@@ -77,16 +81,21 @@ function(lexoran_bundled_dictionary name package fallback)
   set_property(GLOBAL APPEND PROPERTY LEXORAN_BUNDLED_DICTIONARIES ${out})
   if(LEXORAN_BUILD_TESTS)
     # The same lists must give the same bytes: a release can be rebuilt and
-    # checked.
-    set(again ${CMAKE_CURRENT_BINARY_DIR}/${name}.Dic.again)
+    # checked. The copy has the same name, which its levels carry.
+    set(again ${CMAKE_CURRENT_BINARY_DIR}/again/${name}.Dic)
     set(quoted "")
     foreach(arg ${args} ${input} ${again})
       string(APPEND quoted " '${arg}'")
     endforeach()
+    set(compare "cmp '${out}' '${again}'")
+    if(levels)
+      string(APPEND compare " && cmp '${levels}' '${again}.levels'")
+    endif()
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/again)
     add_test(NAME BundledDictionary.${name}IsReproducible
-             COMMAND sh -c "'$<TARGET_FILE:lexoran>' pack --word-list${quoted} && cmp '${out}' '${again}'")
+             COMMAND sh -c "'$<TARGET_FILE:lexoran>' pack --word-list${quoted} && ${compare}")
   endif()
-  install(FILES ${out} ${notice} DESTINATION ${LEXORAN_INSTALL_APPDIR})
+  install(FILES ${out} ${notice} ${levels} DESTINATION ${LEXORAN_INSTALL_APPDIR})
 endfunction()
 
 lexoran_bundled_dictionary(Full wamerican-huge ${LEXORAN_WORD_LIST})

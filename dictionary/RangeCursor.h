@@ -30,11 +30,15 @@ class RangeCursor {
   void ForEachWordIf(Accept&& accept, Visit&& visit);
   /// ForEachWordIf for words that go on as lines: each is decoded straight
   /// into `lines.Room(length)`, which gives room for `length` bytes and 32
-  /// more, and is handed on with `lines.Take(word, header)` when `accept`
-  /// takes it; there it lies in that room, and is written over by the next
+  /// more, and is handed on with `lines.Take(word, header)`, or
+  /// `lines.Take(word, header, entry)` with its entry number where Lines
+  /// has that, when `accept` takes it (Lines with `At(entry)` are told each
+  /// entry before its Room); there it lies in that room, and is written over by the next
   /// word otherwise. Spares a copy of every word.
   template <class Accept, class Lines>
   void WriteWordsIf(Accept&& accept, Lines& lines);
+  /// The entry number of the word NextWordIf gave last.
+  std::int32_t Entry() const { return cursor_; }
 
  private:
   friend class TDic;

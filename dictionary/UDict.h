@@ -125,6 +125,8 @@ class TDic {
                   bool& capitalized) {
     return cursor_.NextWordIf(accept, word, abbreviation, foreign, capitalized);
   }
+  /// The entry number of the word NextWord or NextWordIf gave last.
+  std::int32_t LastEntry() const { return cursor_.Entry(); }
   /// The rest of the open range through RangeCursor::ForEachWordIf.
   template <class Accept, class Visit>
   void ForEachWordIf(Accept&& accept, Visit&& visit) {

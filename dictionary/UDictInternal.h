@@ -6,6 +6,7 @@
 // Included by UDict.h; include that instead.
 
 #include <cstring>
+#include <type_traits>
 
 #include "EntryListInternal.h"
 #include "LineScan.h"
@@ -75,7 +76,8 @@ class RangeCursor::LinesPlace {
   // The cursor's buffer begins with the word decoded last: its first 16
   // bytes are all that decoding carries over.
   void Begin() { head_.Load(cursor_.decode_.data()); }
-  const char* Decode(const char* e, std::size_t at, std::size_t p, std::size_t n) {
+  [[gnu::always_inline]] const char* Decode(const char* e, std::size_t at, std::size_t p,
+                                            std::size_t n) {
     char* to = lines_.Room(p + n);
     head_.Take(p, Shifted(e, at, p));
     head_.Store(to);
@@ -94,6 +96,10 @@ class RangeCursor::LinesPlace {
   }
   // The range is done with by then.
   std::string_view Last(std::size_t) const { return {}; }
+  // Tells lines that ask which entry the next Room is for.
+  [[gnu::always_inline]] void At(std::int32_t entry) {
+    if constexpr (requires { lines_.At(entry); }) lines_.At(entry);
+  }
 
  private:
   // The suffix of the entry at `e` (`at` in the lines), less `p` bytes:
@@ -159,8 +165,12 @@ template <class Accept, class Visit>
 
 template <class Accept, class Lines>
 [[gnu::always_inline]] inline void RangeCursor::WriteWordsIf(Accept&& accept, Lines& lines) {
-  auto take = [&lines](std::string_view word, std::uint8_t header) {
-    lines.Take(word, header);
+  auto take = [&lines](std::string_view word, std::uint8_t header,
+                       std::int32_t entry) __attribute__((always_inline)) {
+    if constexpr (requires { lines.Take(word, header, entry); })
+      lines.Take(word, header, entry);
+    else
+      lines.Take(word, header);
     return false;
   };
   LinesPlace<Lines> place(*this, lines);
@@ -238,6 +248,7 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
     const std::size_t at = start;
     std::size_t p;
     const char* word;
+    if constexpr (requires { place.At(i); }) place.At(i);
     // One test sets apart every entry that is not 1 to 17 bytes: the empty
     // entry, long suffixes and entries whose size must be searched for.
     if (size - 1 > 16) [[unlikely]] {
@@ -272,7 +283,13 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
     }
     const bool inBounds = length - low <= span;
     if (inBounds && accept(std::string_view(word, length), header)) {
-      if (!found(std::string_view(word, length), header)) continue;
+      // A `found` that asks is told the entry's number too.
+      bool stop;
+      if constexpr (std::is_invocable_v<Found&, std::string_view, std::uint8_t, std::int32_t>)
+        stop = found(std::string_view(word, length), header, i);
+      else
+        stop = found(std::string_view(word, length), header);
+      if (!stop) continue;
       cursor_ = i;
       pos_ = start;
       if constexpr (kFromLineEnds) {

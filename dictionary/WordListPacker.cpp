@@ -1,6 +1,8 @@
 #include "WordListPacker.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "AccentFold.h"
 #include "PrintableText.h"
@@ -44,7 +46,60 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-void WordListPacker::AddList(std::string_view text, ListKind kind, const std::string& name) {
+std::optional<std::uint8_t> ListLevel(std::string_view fileName) {
+  const std::size_t dot = fileName.find_last_of("./");
+  if (dot == std::string_view::npos || fileName[dot] != '.') return std::nullopt;
+  const std::string_view digits = fileName.substr(dot + 1);
+  if (digits.empty() || digits.size() > 3) return std::nullopt;
+  unsigned level = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    level = level * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (level > kMaxLevel) return std::nullopt;
+  return static_cast<std::uint8_t>(level);
+}
+
+void WordListPacker::AddList(std::string_view text, ListKind kind, const std::string& name,
+                             std::optional<std::uint8_t> level) {
+  EachLine(text, name, [&](std::string_view line, TextEncoding encoding, std::size_t lineNumber) {
+    AddWord(line, encoding, kind, name, lineNumber, level ? *level : kNoLevel);
+  });
+}
+
+void WordListPacker::AddScores(std::string_view text, const std::string& name) {
+  std::size_t outOfRange = 0;
+  EachLine(text, name, [&](std::string_view line, TextEncoding encoding, std::size_t lineNumber) {
+    const std::size_t semicolon = line.rfind(';');
+    const std::string_view word =
+        semicolon == std::string_view::npos ? std::string_view() : Trim(line.substr(0, semicolon));
+    std::string_view number =
+        semicolon == std::string_view::npos ? std::string_view() : Trim(line.substr(semicolon + 1));
+    if (number.starts_with('+')) number.remove_prefix(1);
+    double score = 0;
+    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), score);
+    if (word.empty() || number.empty() || parsed.ec != std::errc() ||
+        parsed.ptr != number.data() + number.size() || !std::isfinite(score)) {
+      warnings_.push_back(PrintableText(
+          name + ":" + std::to_string(lineNumber) + ": left out \"" +
+          (encoding == TextEncoding::Utf8 ? std::string(line) : Latin1ToUtf8(line)) +
+          "\": not a word, ';' and a score"));
+      return;
+    }
+    if (score < 0 || score > kMaxLevel) ++outOfRange;
+    const long whole = std::lround(std::clamp(score, 0.0, static_cast<double>(kMaxLevel)));
+    AddWord(word, encoding, ListKind::Words, name, lineNumber,
+            static_cast<std::uint8_t>(kMaxLevel - whole));
+  });
+  if (outOfRange > 0)
+    warnings_.push_back(PrintableText(name) + ": " + std::to_string(outOfRange) +
+                        (outOfRange == 1 ? " score" : " scores") +
+                        " outside 0 to 100 taken as the nearer of the two");
+  scored_ = true;
+}
+
+template <class Each>
+void WordListPacker::EachLine(std::string_view text, const std::string&, Each&& each) {
   const TextEncoding encoding = DetectEncoding(text);
   std::size_t pos = 0, lineNumber = 0;
   // A UTF-8 byte order mark belongs to no word: editors put it there.
@@ -59,39 +114,48 @@ void WordListPacker::AddList(std::string_view text, ListKind kind, const std::st
     ++lineNumber;
     const std::string_view line = Trim(raw);
     if (line.empty()) continue;
-    FoldedWord w = FoldWord(line, encoding);
-    if (!w.accepted) {
-      // ASCII signs (apostrophes of possessives and contractions, digits,
-      // hyphens) mark what is not a crossword answer; anything else is a
-      // letter the fold does not know, worth a word.
-      if (w.refused >= 0x80)
-        warnings_.push_back(PrintableText(
-            name + ":" + std::to_string(lineNumber) + ": left out \"" +
-            (encoding == TextEncoding::Utf8 ? std::string(line) : Latin1ToUtf8(line)) + "\": '" +
-            Utf8(w.refused) + "' has no plain letter"));
-      continue;
-    }
-    std::uint8_t flags = 0;
-    switch (kind) {
-      case ListKind::ByCase:
-        if (!FlagsFromCase(w.letters, flags)) continue;
-        break;
-      case ListKind::Words: flags = 0; break;
-      case ListKind::Names:
-        // A name in capitals throughout (AOL, BMW) is an acronym: shown as
-        // "Aol" it would be neither the name nor the letters.
-        flags = w.letters.size() >= 2 && std::all_of(w.letters.begin(), w.letters.end(), IsUpper)
-                    ? kAbbreviationBit
-                    : kCapitalizedBit;
-        break;
-      case ListKind::Abbreviations: flags = kAbbreviationBit; break;
-    }
-    Lower(w.letters);
-    items_.push_back({std::move(w.letters), flags, w.folded});
+    each(line, encoding, lineNumber);
   }
 }
 
-void WordListPacker::AddEntries(const EntryList& entries, const std::string& name) {
+void WordListPacker::AddWord(std::string_view line, TextEncoding encoding, ListKind kind,
+                             const std::string& name, std::size_t lineNumber,
+                             std::uint8_t level) {
+  FoldedWord w = FoldWord(line, encoding);
+  if (!w.accepted) {
+    // ASCII signs (apostrophes of possessives and contractions, digits,
+    // hyphens) mark what is not a crossword answer; anything else is a
+    // letter the fold does not know, worth a word.
+    if (w.refused >= 0x80)
+      warnings_.push_back(PrintableText(
+          name + ":" + std::to_string(lineNumber) + ": left out \"" +
+          (encoding == TextEncoding::Utf8 ? std::string(line) : Latin1ToUtf8(line)) + "\": '" +
+          Utf8(w.refused) + "' has no plain letter"));
+    return;
+  }
+  std::uint8_t flags = 0;
+  switch (kind) {
+    case ListKind::ByCase:
+      if (!FlagsFromCase(w.letters, flags)) return;
+      break;
+    case ListKind::Words: flags = 0; break;
+    case ListKind::Names:
+      // A name in capitals throughout (AOL, BMW) is an acronym: shown as
+      // "Aol" it would be neither the name nor the letters.
+      flags = w.letters.size() >= 2 && std::all_of(w.letters.begin(), w.letters.end(), IsUpper)
+                  ? kAbbreviationBit
+                  : kCapitalizedBit;
+      break;
+    case ListKind::Abbreviations: flags = kAbbreviationBit; break;
+  }
+  Lower(w.letters);
+  if (level != kNoLevel) levelled_ = true;
+  items_.push_back({std::move(w.letters), flags, w.folded, level});
+}
+
+void WordListPacker::AddEntries(const EntryList& entries, const std::string& name,
+                                const WordLevels* levels) {
+  if (levels && levels->Present()) levelled_ = true;
   std::string word;
   bool a, f, c;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
@@ -106,7 +170,8 @@ void WordListPacker::AddEntries(const EntryList& entries, const std::string& nam
     }
     const std::uint8_t flags = (a ? kAbbreviationBit : 0) | (f ? kForeignBit : 0) |
                                (c ? kCapitalizedBit : 0);
-    items_.push_back({word, flags, false});
+    items_.push_back(
+        {word, flags, false, levels && levels->Present() ? levels->Level(i) : kNoLevel});
   }
 }
 
@@ -124,6 +189,7 @@ EntryList WordListPacker::Pack() {
   struct Out {
     const std::string* word;
     std::uint8_t flags;
+    std::uint8_t level;
   };
   std::vector<Out> out;
   out.reserve(items_.size());
@@ -134,10 +200,13 @@ EntryList WordListPacker::Pack() {
     // The categories the group's unaccented items have: an accented form of
     // one of them is the same word, not a foreign one.
     std::vector<std::uint8_t> unaccented;
+    // A word is as common as the commonest list it comes from.
+    std::uint8_t level = kNoLevel;
     for (; j < items_.size() && items_[j].word == items_[i].word &&
            shown(items_[j]) == shown(items_[i]);
          ++j) {
       const Item& it = items_[j];
+      level = std::min(level, it.level);
       std::uint8_t f = it.flags;
       if (it.folded) {
         if (std::find(unaccented.begin(), unaccented.end(), f) != unaccented.end()) continue;
@@ -148,7 +217,7 @@ EntryList WordListPacker::Pack() {
       if (f == 0) plain = true;
       flags |= f;
     }
-    out.push_back({&items_[i].word, plain ? std::uint8_t{0} : flags});
+    out.push_back({&items_[i].word, plain ? std::uint8_t{0} : flags, level});
     i = j;
   }
   // Within one word, the entries in header order, as before merging.
@@ -158,14 +227,24 @@ EntryList WordListPacker::Pack() {
   });
 
   EntryList entries;
+  levels_ = {};
+  if (levelled_) levels_.Levels.reserve(out.size());
   std::string_view prev;
   for (const Out& o : out) {
+    if (levelled_) levels_.Levels.push_back(o.level == kNoLevel ? kMiddleLevel : o.level);
     entries.AddEntry(static_cast<char>(kPackedBit | o.flags | SharedLetters(prev, *o.word)),
                      std::string_view(*o.word).substr(SharedLetters(prev, *o.word)));
     prev = *o.word;
   }
   items_.clear();
   items_.shrink_to_fit();
+  if (levelled_) {
+    // The rarest level of the lists, unless the levels come from scores,
+    // or are all one: then the rarest tenth of the scale.
+    const auto [low, high] = std::minmax_element(levels_.Levels.begin(), levels_.Levels.end());
+    levels_.RareFrom = scored_ || low == levels_.Levels.end() || *low == *high ? kRarestTenth : *high;
+  }
+  levelled_ = scored_ = false;
   return entries;
 }
 

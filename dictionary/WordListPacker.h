@@ -16,11 +16,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "AccentFold.h"
 #include "UDict.h"
+#include "WordLevels.h"
 
 namespace lexoran {
 
@@ -35,31 +38,57 @@ enum class ListKind {
   Abbreviations,  ///< abbreviations, in either case ("etc", "NATO")
 };
 
+/// The level a word list's file name gives its words: the number after its
+/// last dot, 0..100 ("english-words.35" gives 35); none for another name.
+std::optional<std::uint8_t> ListLevel(std::string_view fileName);
+
 class WordListPacker {
  public:
   /// Adds the words of `text`, one per line (CR, LF or both end a line;
-  /// blanks around a word are ignored). The encoding is UTF-8 when the
-  /// whole text is well-formed UTF-8, else ISO-8859-1. `name` is used in
-  /// warnings.
-  void AddList(std::string_view text, ListKind kind, const std::string& name);
-  /// Adds the words of a packed dictionary with the flags they carry.
-  /// Entries that do not decode to letters 'a'..'z' are left out with a
-  /// warning.
-  void AddEntries(const EntryList& entries, const std::string& name);
+  /// blanks around a word are ignored), at `level` when given. The encoding
+  /// is UTF-8 when the whole text is well-formed UTF-8, else ISO-8859-1.
+  /// `name` is used in warnings.
+  void AddList(std::string_view text, ListKind kind, const std::string& name,
+               std::optional<std::uint8_t> level = std::nullopt);
+  /// Adds the plain words of a scored list, one "word;score" a line, a
+  /// higher score a better word: the score, rounded and taken as 0 below 0
+  /// and 100 above 100 (with one warning), gives level 100 - score. A line
+  /// without a number after its last ';' is left out with a warning.
+  void AddScores(std::string_view text, const std::string& name);
+  /// Adds the words of a packed dictionary with the flags they carry, and
+  /// with `levels` when it has some. Entries that do not decode to letters
+  /// 'a'..'z' are left out with a warning.
+  void AddEntries(const EntryList& entries, const std::string& name,
+                  const WordLevels* levels = nullptr);
   /// The entries, in ascending word order and merged as above; leaves the
-  /// packer empty.
+  /// packer empty. A word's level is the lowest of the lists it comes from;
+  /// a word of no list with levels is at kMiddleLevel.
   EntryList Pack();
+  /// The levels of the entries Pack gave last, none when no list had any.
+  /// Rare are the words of the highest level, or from kRarestTenth on when
+  /// any level came from a score or all levels are one.
+  const WordLevels& Levels() const { return levels_; }
 
   /// One line per word left out for a character without a plain letter.
   const std::vector<std::string>& Warnings() const { return warnings_; }
 
  private:
+  static constexpr std::uint8_t kNoLevel = 0xff;
   struct Item {
     std::string word;
     std::uint8_t flags;  // kAbbreviationBit, kForeignBit, kCapitalizedBit
     bool folded;         // made from an accented word
+    std::uint8_t level;  // kNoLevel when its list gave none
   };
+  template <class Each>
+  void EachLine(std::string_view text, const std::string& name, Each&& each);
+  void AddWord(std::string_view line, TextEncoding encoding, ListKind kind,
+               const std::string& name, std::size_t lineNumber, std::uint8_t level);
+
   std::vector<Item> items_;
+  bool levelled_ = false;  // some item has a level
+  bool scored_ = false;    // some level came from a score
+  WordLevels levels_;
   std::vector<std::string> warnings_;
 };
 

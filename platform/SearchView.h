@@ -18,6 +18,9 @@ struct SearchInput {
   bool UseAbbrevs = false;
   bool UseForeign = false;
   bool UseCaps = false;
+  bool CommonFirst = false;  ///< commonest words first
+  bool HideRare = false;     ///< rare words left out
+  int MaxLevel = -1;         ///< words above this level left out; -1: none
 };
 
 /// The result list: items appended in order. A search clears it, appends

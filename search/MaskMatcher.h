@@ -27,7 +27,8 @@ struct QuickMask {
   std::uint32_t fromEnd0 = 0;
   std::uint8_t care0 = 0, want0 = 0;
 
-  bool operator()(std::string_view word) const {
+  // Forced inline: the walk's loop runs it for every word of a range.
+  [[gnu::always_inline]] bool operator()(std::string_view word) const {
     const auto size = static_cast<std::uint32_t>(word.size());
     if (word.size() > UINT32_MAX || (exact ? size != fixed : size < fixed)) return false;
     // The first check alone turns away most words, and plain members stay

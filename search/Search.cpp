@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "LevelBuckets.h"
 #include "Letters.h"
 #include "MaskMatcher.h"
 #include "PrefixFailure.h"
@@ -53,6 +54,7 @@ void WordSearch::DoSearch() {
   UseAbbrevs = input.UseAbbrevs;
   UseForeign = input.UseForeign;
   UseCaps = input.UseCaps;
+  Levels = {input.CommonFirst, input.HideRare, input.MaxLevel};
   if (dictionary_.Loaded) SearchDictionary(dictionary_, pattern, results);
   if (results.Count() == 0) results.Add(kNoWordsFound);
 }
@@ -76,7 +78,9 @@ struct SearchTest {
   std::uint8_t allowed;
   const PrefixFailure* failing;
 
-  bool operator()(std::string_view word, std::uint8_t header) const {
+  // Forced inline, here and below: in the walk's loop, a call per word
+  // costs more than the test.
+  [[gnu::always_inline]] bool operator()(std::string_view word, std::uint8_t header) const {
     const std::uint8_t flags = header & kFlagBits;
     const bool shown = (flags == 0) | ((flags & allowed) != 0);
     return shown & matches(word);
@@ -95,7 +99,7 @@ struct WithoutExcluded {
   const std::array<bool, 256>& excluded;
   bool any;
 
-  bool operator()(std::string_view word, std::uint8_t header) const {
+  [[gnu::always_inline]] bool operator()(std::string_view word, std::uint8_t header) const {
     return test(word, header) && !(any && HoldsExcluded(word, excluded));
   }
   std::size_t FailingPrefix(std::string_view word) const
@@ -108,16 +112,63 @@ struct WithoutExcluded {
 // A result batch as the lines a walk decodes its words into.
 struct BatchLines {
   ResultBatch& batch;
-  char* Room(std::size_t length) { return batch.Room(length); }
-  void Take(std::string_view word, std::uint8_t header) {
+  [[gnu::always_inline]] char* Room(std::size_t length) { return batch.Room(length); }
+  [[gnu::always_inline]] void Take(std::string_view word, std::uint8_t header) {
     batch.Keep(word.size(), (header & kCapitalizedBit) && IsLowerLetter(word[0]));
+  }
+};
+
+// Level buckets as the lines a walk decodes its words into: in list order,
+// or by level.
+template <bool kOrdered>
+struct LevelledLines {
+  LevelBuckets& buckets;
+  [[gnu::always_inline]] char* Room(std::size_t length) {
+    return kOrdered ? buckets.OrderedRoom(length) : buckets.FilteredRoom(length);
+  }
+  [[gnu::always_inline]] void At(std::int32_t entry) {
+    if constexpr (kOrdered) buckets.At(entry);
+  }
+  [[gnu::always_inline]] void Take(std::string_view word, std::uint8_t header,
+                                   std::int32_t entry) {
+    const bool raise = (header & kCapitalizedBit) && IsLowerLetter(word[0]);
+    if constexpr (kOrdered) buckets.KeepOrdered(word.size(), raise);
+    else buckets.KeepFiltered(word.size(), raise, entry);
   }
 };
 
 }  // namespace
 
-void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
+void WordSearch::SearchDictionary(TDic& dic, const std::string& pattern,
                                    ResultList& results) {
+  if (!Levels.Any()) {
+    const std::string offered = FindFits(dic, pattern, results, nullptr);
+    if (anagrams_) anagrams_->OfferAnagrams(offered, results);
+    return;
+  }
+  TDic& levelDic = levelDic_ ? *levelDic_ : dic;
+  const WordLevels& levels = LevelSource().For(levelDic);
+  std::string offered;
+  if (&levelDic == &dic && levels.Present()) {
+    // The words' entries give their levels as the walk finds them.
+    LevelBuckets buckets(levels, Levels, results);
+    offered = FindFits(dic, pattern, results, &buckets);
+    buckets.Finish();
+  } else {
+    HeldResults held;
+    offered = FindFits(dic, pattern, held, nullptr);
+    PutInLevelOrder(levelDic, levels, Levels, held, results);
+  }
+  // The offer follows from the words left.
+  if (anagrams_ && results.Count() == 0) {
+    HeldResults anagrams;
+    anagrams_->OfferAnagrams(offered, anagrams);
+    PutInLevelOrder(levelDic, levels, Levels, anagrams, results);
+  }
+}
+
+std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, ResultList& results,
+                                 LevelBuckets* levelled) {
   std::string pattern = patternIn;
   std::size_t n = 0;
   bool hasStar = false;
@@ -194,13 +245,49 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
       });
     }
   };
+  // The same walks for a levelled search, apart so that the plain one
+  // compiles as it would alone: each word goes to the buckets with its
+  // entry.
+  auto walkLevelled = [&](const auto& test, bool mostFit) {
+    const auto fits = test;
+    if (!mostFit) {
+      std::string_view word;
+      bool abbreviation, foreign, capitalized;
+      std::string shown;
+      while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) {
+        if (anyExcluded && HoldsExcluded(word, excluded)) continue;
+        if (capitalized && IsLowerLetter(word[0])) {
+          shown.assign(word);
+          shown[0] = static_cast<char>(shown[0] - 32);
+          word = shown;
+        }
+        levelled->Add(word, dic.LastEntry());
+      }
+      return;
+    }
+    // Decoded straight into the buckets, each word by its entry's level.
+    const WithoutExcluded<std::decay_t<decltype(fits)>> lean{fits, excluded, anyExcluded};
+    if (levelled->Ordered()) {
+      LevelledLines<true> lines{*levelled};
+      dic.WriteWordsIf(lean, lines);
+    } else {
+      LevelledLines<false> lines{*levelled};
+      dic.WriteWordsIf(lean, lines);
+    }
+  };
   const PrefixFailure failing(mask, anyExcluded ? &excluded : nullptr);
   auto search = [&](const auto& matches, bool mostFit) {
     using Matches = std::decay_t<decltype(matches)>;
-    if (failing.Any())
+    if (levelled) {
+      if (failing.Any())
+        walkLevelled(SearchTest<Matches, true>{matches, allowed, &failing}, mostFit);
+      else
+        walkLevelled(SearchTest<Matches, false>{matches, allowed, nullptr}, mostFit);
+    } else if (failing.Any()) {
       walk(SearchTest<Matches, true>{matches, allowed, &failing}, mostFit);
-    else
+    } else {
       walk(SearchTest<Matches, false>{matches, allowed, nullptr}, mostFit);
+    }
   };
   QuickMask quick;
   // A mask with no letter in it fits every word of its lengths.
@@ -208,7 +295,7 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& patternIn,
     search(quick, quick.count == 0);
   else
     search([&mask](std::string_view word) { return mask.Matches(word); }, false);
-  if (anagrams_) anagrams_->OfferAnagrams(pattern, results);
+  return pattern;
 }
 
 }  // namespace lexoran

@@ -7,11 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "LevelCache.h"
+#include "LevelOrder.h"
 #include "Platform.h"
 #include "SearchView.h"
 #include "UDict.h"
 
 namespace lexoran {
+
+class LevelBuckets;
 
 inline constexpr const char* kNoWordsFound = "No words found";
 inline constexpr const char* kInvalidPatternMessage =
@@ -49,8 +53,19 @@ class WordSearch {
   void DoSearch();
 
   /// Searches `dic` with a validated, trimmed, lower-case pattern and
-  /// appends the fits to `results`; ends with the anagram offer.
+  /// appends the fits to `results`, as Levels asks; ends with the anagram
+  /// offer, whose anagrams are put in order as the fits are.
   void SearchDictionary(TDic& dic, const std::string& pattern, ResultList& results);
+
+  /// Where the searches find the words' levels, read when Levels first
+  /// asks for them.
+  LevelCache& LevelSource() { return shared_ ? *shared_ : levelCache_; }
+  /// For a search of a store made from `dic`'s words: their levels are
+  /// `dic`'s, found through `cache`.
+  void UseLevelsOf(TDic& dic, LevelCache& cache) {
+    levelDic_ = &dic;
+    shared_ = &cache;
+  }
 
   /// Letters that fitting words must not contain; rebuilt by each search
   /// whose pattern passes the character check.
@@ -58,12 +73,22 @@ class WordSearch {
   bool UseAbbrevs = false;
   bool UseForeign = false;
   bool UseCaps = false;
+  /// Set from the view's input by DoSearch.
+  LevelChoice Levels;
 
  private:
+  // The fits alone; returns the pattern as the anagram offer takes it.
+  // With `levelled` (then `results`), each fit goes there with its entry.
+  std::string FindFits(TDic& dic, const std::string& pattern, ResultList& results,
+                       LevelBuckets* levelled);
+
   TDic& dictionary_;
   Platform& dialogs_;
   SearchView& view_;
   AnagramOffer* anagrams_;
+  LevelCache levelCache_;
+  TDic* levelDic_ = nullptr;
+  LevelCache* shared_ = nullptr;
 };
 
 /// The pattern box's text lower-cased ('A'..'Z' only) and trimmed of bytes

@@ -13,6 +13,7 @@
 #include <QValidator>
 
 #include "FileSystem.h"
+#include "ResultListActions.h"
 #include "ResultModel.h"
 #include "UserManual.h"
 #include "ui_U_Lexoran2.h"
@@ -90,6 +91,7 @@ TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams
   ui->Edit1->setValidator(new LowerCaseValidator(ui->Edit1));
   ui->ListBox1->setModel(results_);
   ui->ListBox1->setItemDelegate(new ResultDelegate(meanings_, ui->ListBox1));
+  new ResultListActions(ui->ListBox1, results_, ui->CountLbl);
   // The label's height follows its wrapped text; its width stays.
   ui->Label1->ensurePolished();
   ui->Label1->resize(ui->Label1->width(), ui->Label1->heightForWidth(ui->Label1->width()));
@@ -108,7 +110,7 @@ TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams
     connect(enter, &QShortcut::activated, this,
             [this] { ShowMeaningsOf(ui->ListBox1->currentIndex()); });
   }
-  // No IncludeMenuItemClick: the three Options items are checkable
+  // No IncludeMenuItemClick: the Options items are checkable
   // actions, which flip their own check mark when clicked (a handler that
   // flipped it too would undo the click); the next search reads the marks.
 }
@@ -169,6 +171,8 @@ SearchInput TWordCompleteForm::ReadSearchInput() {
   input.UseAbbrevs = ui->Useabbrevs->isChecked();
   input.UseForeign = ui->Useforeign->isChecked();
   input.UseCaps = ui->Usecaps->isChecked();
+  input.CommonFirst = ui->CommonFirst->isChecked();
+  input.HideRare = ui->HideRare->isChecked();
   return input;
 }
 

@@ -236,7 +236,8 @@ TEST_F(CliFixture, PackThenLoadGivesTheSameWords) {
   CliRun fromPacked = Lexoran({"dump", packed});
   EXPECT_EQ(fromText.status, 0);
   EXPECT_EQ(fromText.out, fromPacked.out);
-  EXPECT_EQ(fromPacked.out, "a\t\nand\t\nantidisestablishments\t\ncat\t\ndog\t\nthe\t\n");
+  EXPECT_EQ(fromPacked.out,
+            "a\t\t50\nand\t\t50\nantidisestablishments\t\t50\ncat\t\t50\ndog\t\t50\nthe\t\t50\n");
 }
 
 TEST_F(CliFixture, PackWordListTakesFlagsFromCase) {
@@ -246,7 +247,7 @@ TEST_F(CliFixture, PackWordListTakesFlagsFromCase) {
   std::string packed = dir.Path() + "list.dic";
   ASSERT_EQ(Lexoran({"pack", "--word-list", list, packed}).status, 0);
   EXPECT_EQ(Lexoran({"dump", packed}).out,
-            "a\tc\napple\t\ncafe\tf\nnato\ta\nparis\t\nparis\tc\nus\t\n");
+            "a\tc\t50\napple\t\t50\ncafe\tf\t50\nnato\ta\t50\nparis\t\t50\nparis\tc\t50\nus\t\t50\n");
 }
 
 TEST_F(CliFixture, HelpPerCommand) {

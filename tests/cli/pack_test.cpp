@@ -31,7 +31,14 @@ struct PackFixture : ::testing::Test {
     int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path());
     return {status, out.str(), err.str()};
   }
-  std::string Dump(const std::string& file) { return Lexoran({"dump", file}).out; }
+  // The words and their flags: dump's first two columns.
+  std::string Dump(const std::string& file) {
+    std::string out;
+    std::istringstream lines(Lexoran({"dump", file}).out);
+    for (std::string line; std::getline(lines, line);)
+      out += line.substr(0, line.rfind('\t')) + '\n';
+    return out;
+  }
   // Names in the folder, so that a temporary file left behind shows.
   std::vector<std::string> Files() {
     std::vector<std::string> names;

@@ -48,6 +48,12 @@ lexoran search --exclude |
 lexoran search --caps ca|
 lexoran search -- |
 lexoran search --batch |Own.Dic words.txt
+lexoran search --|~--order --max-level
+lexoran search --order |common dictionary
+lexoran search --order = c|common
+lexoran search --max-level |
+lexoran anagram --order |common dictionary
+lexoran pack --scores |Own.Dic words.txt
 lexoran anagram --|~--dict --exclude --words --fit
 lexoran anagram --words |
 lexoran anagram --fit |

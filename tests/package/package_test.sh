@@ -28,7 +28,7 @@ diff -u "$work/installed" "$work/packaged" ||
 for path in \
   ./usr/bin/lexoran ./usr/bin/lexoran2 \
   ./usr/lib/lexoran/lexoran ./usr/lib/lexoran/lexoran2 \
-  ./usr/lib/lexoran/Full.Dic ./usr/lib/lexoran/Full.Dic.copyright \
+  ./usr/lib/lexoran/Full.Dic ./usr/lib/lexoran/Full.Dic.copyright ./usr/lib/lexoran/Full.Dic.levels \
   ./usr/share/applications/lexoran2.desktop \
   ./usr/share/icons/hicolor/scalable/apps/lexoran2.svg \
   ./usr/share/metainfo/org.example.lexoran.lexoran2.metainfo.xml \

@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <sys/stat.h>
 
 #include "FakePlatform.h"
+#include "PackedFileWriter.h"
+#include "WordListPacker.h"
 #include "Search.h"
 #include "TestFiles.h"
 #include "ProgramIcon.h"
@@ -513,6 +516,88 @@ TEST_F(WindowTest, MenuItemsToggleAndSelectTheFlaggedWords) {
   }
 }
 
+// Full.Dic with its levels: a list per level, as the bundled ones are made.
+void WriteLevelledDictionary(const TempDir& app) {
+  WordListPacker packer;
+  packer.AddList("frenne\ngrande\n", ListKind::Words, "words", 80);
+  packer.AddList("branle\n", ListKind::Words, "words", 70);
+  packer.AddList("fringe\norange\nprince\n", ListKind::Words, "words", 20);
+  const EntryList entries = packer.Pack();
+  WritePackedFile(entries, app.Path() + "Full.Dic");
+  app.Write("Full.Dic.levels", EncodeLevels(entries, packer.Levels(), "Full.Dic"));
+}
+
+TEST_F(WindowTest, LevelItemsOrderTheListAndHideRareWords) {
+  WriteLevelledDictionary(app);
+  Start();
+  struct Row {
+    std::vector<const char*> items;  // checked for this row only
+    Words expected;
+  } rows[] = {
+      {{}, {"branle", "frenne", "fringe", "grande", "orange", "prince"}},
+      {{"CommonFirst"}, {"fringe", "orange", "prince", "branle", "frenne", "grande"}},
+      {{"HideRare"}, {"branle", "fringe", "orange", "prince"}},
+      {{"CommonFirst", "HideRare"}, {"fringe", "orange", "prince", "branle"}},
+  };
+  for (const char* item : {"CommonFirst", "HideRare"})
+    EXPECT_FALSE(Control<QAction>(item)->isChecked()) << item;
+  EXPECT_EQ(Control<QAction>("CommonFirst")->text(), "Commonest words first");
+  EXPECT_EQ(Control<QAction>("HideRare")->text(), "Hide rare words");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.items.size());
+    for (const char* item : row.items) ClickMenuItem(item);
+    EXPECT_EQ(Search("?r?n?e"), row.expected);
+    for (const char* item : row.items) ClickMenuItem(item);
+  }
+  // Only rare words fit: the list says so, and the anagram offer comes.
+  ClickMenuItem("HideRare");
+  EXPECT_EQ(Search("fren?e"), Words{"No words found"});
+  EXPECT_EQ(fake.questions, Words{kAnagramQuestion});
+}
+
+TEST_F(WindowTest, TheCountUnderTheListCountsOnlyWords) {
+  WriteLevelledDictionary(app);
+  Start();
+  auto* count = Control<QLabel>("CountLbl");
+  EXPECT_EQ(count->text(), "");
+  const std::pair<const char*, const char*> rows[] = {
+      {"?r?n?e", "6 words"}, {"orange", "1 word"}, {"xyz", ""}, {"", ""}};
+  for (auto [pattern, text] : rows) {
+    Search(pattern);
+    EXPECT_EQ(count->text().toStdString(), text) << pattern;
+  }
+  EXPECT_GE(count->geometry().top(), Control<QWidget>("ListBox1")->geometry().bottom());
+}
+
+TEST_F(WindowTest, CopyTakesTheSelectedWordsOrAllButNeverTheNoWordsLine) {
+  WriteLevelledDictionary(app);
+  Start();
+  auto* list = Control<QListView>("ListBox1");
+  auto action = [&](const char* text) -> QAction* {
+    for (QAction* a : list->actions())
+      if (a->text() == QLatin1String(text)) return a;
+    ADD_FAILURE() << text;
+    return nullptr;
+  };
+  ASSERT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  Search("?r?n?e");
+  list->setFocus();
+  for (int row : {4, 1})
+    list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), "frenne\norange");
+  action("Copy all")->trigger();
+  EXPECT_EQ(clipboard->text(), "branle\nfrenne\nfringe\ngrande\norange\nprince");
+  Search("xyz");
+  clipboard->setText("kept");
+  list->selectAll();
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  action("Copy all")->trigger();
+  EXPECT_EQ(clipboard->text(), "kept");
+  EXPECT_FALSE(action("Copy")->isEnabled());
+}
+
 class UrlCatcher : public QObject {
   Q_OBJECT
 
@@ -561,8 +646,8 @@ TEST(UserManualTest, TheInstalledCopyComesFirstThenTheOneBesideTheProgram) {
 TEST_F(WindowTest, OnlyTheFooterFollowsAResize) {
   app.Write("Full.Dic", "cat\n");
   Start();
-  const char* fixed[] = {"Label1", "Edit1", "SolveBtn", "ListBox1", "LoadBtn", "Label2",
-                         "ExcludeEdt"};
+  const char* fixed[] = {"Label1", "Edit1",      "SolveBtn", "ListBox1",
+                         "LoadBtn", "Label2",     "ExcludeEdt", "CountLbl"};
   std::vector<QRect> before;
   for (const char* name : fixed) before.push_back(Control<QWidget>(name)->geometry());
   auto* footer = Control<QLabel>("StaticText1");

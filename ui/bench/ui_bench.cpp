@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
+#include <vector>
 
 #include "U_Lexoran2.h"
 
@@ -27,8 +28,12 @@ class SilentPlatform : public lexoran::Platform {
   std::vector<std::string> errors;
 };
 
+const std::vector<const char*> kNone;
+const std::vector<const char*> kIncludeAll = {"Useabbrevs", "Useforeign", "Usecaps"};
+const std::vector<const char*> kByLevel = {"CommonFirst", "HideRare"};
+
 void ClickToFilledList(benchmark::State& state, const char* pattern, const char* exclude,
-                       bool allOptions) {
+                       const std::vector<const char*>& checked) {
   lexoran::TDic dictionary;
   SilentPlatform platform;
   lexoran::TSearchAnagrams anagrams(dictionary, nullptr);
@@ -38,10 +43,7 @@ void ClickToFilledList(benchmark::State& state, const char* pattern, const char*
     state.SkipWithError("Full.Dic not loaded");
     return;
   }
-  if (allOptions) {
-    for (const char* name : {"Useabbrevs", "Useforeign", "Usecaps"})
-      form.findChild<QAction*>(name)->setChecked(true);
-  }
+  for (const char* name : checked) form.findChild<QAction*>(name)->setChecked(true);
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) {
     state.SkipWithError("window not exposed");
@@ -65,18 +67,20 @@ void ClickToFilledList(benchmark::State& state, const char* pattern, const char*
 }
 
 // The searches of the command line's comparison table, in its order.
-BENCHMARK_CAPTURE(ClickToFilledList, initial_pattern, "_a_o_n_", "", false)
+BENCHMARK_CAPTURE(ClickToFilledList, initial_pattern, "_a_o_n_", "", kNone)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClickToFilledList, one_unknown, "c?t", "", false)
+BENCHMARK_CAPTURE(ClickToFilledList, one_unknown, "c?t", "", kNone)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClickToFilledList, suffix, "*ing", "", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClickToFilledList, prefix, "ca*", "", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClickToFilledList, every_word, "*", "", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClickToFilledList, stars_and_unknown, "a*?b*c", "", false)
+BENCHMARK_CAPTURE(ClickToFilledList, suffix, "*ing", "", kNone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClickToFilledList, prefix, "ca*", "", kNone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClickToFilledList, every_word, "*", "", kNone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClickToFilledList, stars_and_unknown, "a*?b*c", "", kNone)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClickToFilledList, suffix_excluding_aeo, "*ing", "aeo", false)
+BENCHMARK_CAPTURE(ClickToFilledList, suffix_excluding_aeo, "*ing", "aeo", kNone)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClickToFilledList, every_word_all_options, "*", "", true)
+BENCHMARK_CAPTURE(ClickToFilledList, every_word_all_options, "*", "", kIncludeAll)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClickToFilledList, every_word_common_first_hide_rare, "*", "", kByLevel)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "LevelCache.h"
+
+#include <utility>
+
+namespace lexoran {
+
+const WordLevels& LevelCache::For(const TDic& dic) {
+  if (dic_ == &dic && file_ == dic.FileName && stamp_.Current(dic.Entries)) return levels_;
+  LevelsRead read =
+      ReadLevels(files_ ? *files_ : RealFileSystem(), dic.Loaded ? dic.FileName : std::string(),
+                 dic.Entries);
+  levels_ = std::move(read.Levels);
+  problem_ = std::move(read.Problem);
+  dic_ = &dic;
+  file_ = dic.FileName;
+  stamp_.Take(dic.Entries);
+  return levels_;
+}
+
+std::string LevelCache::TakeProblem() { return std::exchange(problem_, {}); }
+
+}  // namespace lexoran

@@ -1,0 +1,104 @@
+#pragma once
+// How common each word of a dictionary is: a level per entry, kept in a side
+// file beside the dictionary (NAME.levels), so that the packed lines stay as
+// they are and a search that does not ask for levels never reads it.
+//
+// A level is 0..100, the lower the commoner: the size levels of the word
+// lists a dictionary is packed from (10 the few thousand commonest words,
+// 80 the rarest of the huge lists), or 100 minus a word's score.
+//
+// Side file, integers little-endian:
+//
+//   bytes 0..7     "LXLEVELS"
+//   bytes 8..9     version, 1
+//   byte 10        the level from which words count as rare (101: none)
+//   byte 11        n, the length of the dictionary's file name
+//   bytes 12..15   the dictionary's entry count
+//   bytes 16..23   the dictionary's size as packed (each entry and CR LF)
+//   bytes 24..31   ContentHash of those bytes
+//   n bytes        the dictionary's file name, without its folder
+//   count bytes    the entries' levels, in entry order
+//   8 bytes        ContentHash of everything before it
+//
+// The size and hash tie the file to its dictionary: a file written for
+// other entries is never applied to them. The name only tells a file that
+// is out of date from one that belongs to another dictionary.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "EntryList.h"
+#include "FileSystem.h"
+
+namespace lexoran {
+
+inline constexpr std::uint8_t kMaxLevel = 100;
+/// Every word of a dictionary without levels is at this one.
+inline constexpr std::uint8_t kMiddleLevel = 50;
+/// Words of levels from this one on are rare when the levels come from
+/// scores, or all share one level: the rarest tenth of the scale.
+inline constexpr std::uint8_t kRarestTenth = 91;
+/// No word is rare.
+inline constexpr std::uint8_t kNoneRare = kMaxLevel + 1;
+
+struct WordLevels {
+  /// One per entry; empty when the dictionary has none.
+  std::vector<std::uint8_t> Levels;
+  /// Words of this level or rarer count as rare.
+  std::uint8_t RareFrom = kNoneRare;
+  /// How many entries each level has, when DecodeLevels filled them.
+  std::vector<std::size_t> Counts;
+
+  bool Present() const { return !Levels.empty(); }
+  std::uint8_t Level(std::size_t entry) const {
+    return entry < Levels.size() ? Levels[entry] : kMiddleLevel;
+  }
+};
+
+/// Where the levels of the dictionary file `dictionary` are kept.
+std::string LevelsFileName(const std::string& dictionary);
+
+/// The side file for `entries` written as a packed file named
+/// `dictionaryName` (folders are dropped).
+std::string EncodeLevels(const EntryList& entries, const WordLevels& levels,
+                         const std::string& dictionaryName);
+
+/// After `entries` were written to the packed file `dictionary`: writes
+/// their levels beside it in one step, or, when they have none, removes a
+/// side file left there, which would only be out of date. Nothing for a
+/// dictionary that is no regular file (a device, a pipe). Throws
+/// PlatformError.
+void WriteLevelsBeside(FileSystem& files, const EntryList& entries, const WordLevels& levels,
+                       const std::string& dictionary);
+
+enum class LevelsStatus { Applied, Missing, Stale, Foreign, Truncated, Damaged };
+
+/// Checks `bytes` as the side file of `entries`, loaded from a file named
+/// `dictionaryName`, and on Applied fills `out`. Any bytes at all give a
+/// status, never more.
+LevelsStatus DecodeLevels(std::string_view bytes, const EntryList& entries,
+                          const std::string& dictionaryName, WordLevels& out);
+
+struct LevelsRead {
+  WordLevels Levels;
+  LevelsStatus Status = LevelsStatus::Missing;
+  /// Why a side file there is not used; empty when it is, or there is none.
+  std::string Problem;
+};
+
+/// Reads the side file of `dictionary`, loaded as `entries`.
+LevelsRead ReadLevels(FileSystem& files, const std::string& dictionary,
+                      const EntryList& entries);
+
+/// The hash and size of `entries` written as a packed file, the two
+/// numbers that tie a side file to them.
+struct PackedIdentity {
+  std::uint64_t Size = 0;
+  std::uint64_t Hash = 0;
+};
+PackedIdentity IdentityOf(const EntryList& entries);
+
+}  // namespace lexoran

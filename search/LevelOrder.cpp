@@ -1,0 +1,157 @@
+#include "LevelOrder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "Letters.h"
+
+namespace lexoran {
+namespace {
+
+// A shown word as the store keeps it: its first letter lower-cased.
+struct Key {
+  std::string_view shown;
+  std::size_t item;
+  char first() const { return LowerCase(shown[0]); }
+};
+
+// Compares the store's form of a shown word with a stored word, byte by
+// byte as the store orders them.
+int CompareStored(std::string_view shown, std::string_view stored) {
+  const auto a = static_cast<unsigned char>(LowerCase(shown[0]));
+  const auto b = static_cast<unsigned char>(stored[0]);
+  if (a != b) return a < b ? -1 : 1;
+  return shown.substr(1).compare(stored.substr(1));
+}
+
+bool KeyLess(const Key& x, const Key& y) {
+  const auto a = static_cast<unsigned char>(x.first());
+  const auto b = static_cast<unsigned char>(y.first());
+  if (a != b) return a < b;
+  return x.shown.substr(1) < y.shown.substr(1);
+}
+
+bool ShowsAs(std::string_view shown, std::string_view stored, bool capitalized) {
+  if (shown.size() != stored.size()) return false;
+  const char first = capitalized && IsLowerLetter(stored[0])
+                         ? static_cast<char>(stored[0] - 32)
+                         : stored[0];
+  return shown[0] == first && shown.substr(1) == stored.substr(1);
+}
+
+char RangeLetter(char c, char otherwise) {
+  c = LowerCase(c);
+  return IsLowerLetter(c) ? c : otherwise;
+}
+
+}  // namespace
+
+void HeldResults::Clear() {
+  lines_.clear();
+  starts_.clear();
+}
+
+void HeldResults::Add(std::string_view item) {
+  starts_.push_back(lines_.size());
+  lines_.append(item);
+  lines_ += '\n';
+}
+
+void HeldResults::AddLines(std::string_view lines, std::size_t count) {
+  std::size_t at = lines_.size();
+  lines_.append(lines);
+  for (; count > 0; --count) {
+    starts_.push_back(at);
+    at = lines_.find('\n', at) + 1;
+  }
+}
+
+std::vector<std::uint8_t> LevelsOfItems(TDic& dic, const WordLevels& levels,
+                                        const HeldResults& held) {
+  const std::size_t n = held.Count();
+  std::vector<std::uint8_t> itemLevels(n, levels.Present() ? 0 : kMiddleLevel);
+  if (!levels.Present() || n == 0) return itemLevels;
+  std::vector<Key> keys;
+  keys.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string_view item = held.Item(i);
+    // A phrase's words, each looked up.
+    for (std::size_t space; (space = item.find(' ')) != std::string_view::npos;
+         item.remove_prefix(space + 1))
+      if (space > 0) keys.push_back({item.substr(0, space), i});
+    if (!item.empty()) keys.push_back({item, i});
+  }
+  if (keys.empty()) return itemLevels;
+  // A search's words come in list order already.
+  if (!std::is_sorted(keys.begin(), keys.end(), KeyLess))
+    std::stable_sort(keys.begin(), keys.end(), KeyLess);
+  std::size_t minLength = keys[0].shown.size(), maxLength = minLength;
+  for (const Key& k : keys) {
+    minLength = std::min(minLength, k.shown.size());
+    maxLength = std::max(maxLength, k.shown.size());
+  }
+  std::vector<bool> found(keys.size());
+  RangeCursor cursor;
+  dic.OpenRange(cursor, RangeLetter(keys.front().first(), 'a'),
+                static_cast<std::uint32_t>(minLength), RangeLetter(keys.back().first(), 'z'),
+                static_cast<std::uint32_t>(std::min<std::size_t>(maxLength, UINT32_MAX)));
+  std::string_view word;
+  bool abbreviation, foreign, capitalized;
+  std::size_t j = 0;
+  auto any = [](std::string_view, std::uint8_t) { return true; };
+  while (j < keys.size() && cursor.NextWordIf(any, word, abbreviation, foreign, capitalized)) {
+    while (j < keys.size() && CompareStored(keys[j].shown, word) < 0) ++j;
+    // Entries that show alike in both ways (plain and capitalized) lie
+    // side by side in either order.
+    for (std::size_t k = j; k < keys.size() && CompareStored(keys[k].shown, word) == 0; ++k) {
+      if (!ShowsAs(keys[k].shown, word, capitalized)) continue;
+      found[k] = true;
+      std::uint8_t& level = itemLevels[keys[k].item];
+      level = std::max(level, levels.Level(static_cast<std::size_t>(cursor.Entry())));
+    }
+  }
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    if (!found[k]) itemLevels[keys[k].item] = std::max(itemLevels[keys[k].item], kMiddleLevel);
+  return itemLevels;
+}
+
+void PutInLevelOrder(TDic& dic, const WordLevels& levels, const LevelChoice& choice,
+                     const HeldResults& held, ResultList& to) {
+  const std::size_t n = held.Count();
+  if (n == 0) return;
+  const std::vector<std::uint8_t> itemLevels = LevelsOfItems(dic, levels, held);
+  const int rareFrom = levels.Present() ? levels.RareFrom : kNoneRare;
+  // Which levels stay, and where each level's lines begin in the output:
+  // a counting sort, stable, so that list order holds within a level.
+  std::array<bool, kMaxLevel + 1> kept{};
+  for (int l = 0; l <= kMaxLevel; ++l)
+    kept[l] = !(choice.HideRare && l >= rareFrom) && !(choice.MaxLevel >= 0 && l > choice.MaxLevel);
+  std::array<std::size_t, kMaxLevel + 2> bytesAt{};
+  std::size_t keptCount = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t l = itemLevels[i];
+    if (!kept[l]) continue;
+    ++keptCount;
+    bytesAt[choice.CommonFirst ? l + 1 : 1] += held.Item(i).size() + 1;
+  }
+  if (keptCount == n && !choice.CommonFirst) {
+    to.AddLines(held.Lines(), n);
+    return;
+  }
+  for (std::size_t l = 1; l < bytesAt.size(); ++l) bytesAt[l] += bytesAt[l - 1];
+  const std::size_t size = bytesAt.back();
+  const auto out = std::make_unique_for_overwrite<char[]>(size + 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t l = itemLevels[i];
+    if (!kept[l]) continue;
+    const std::string_view item = held.Item(i);
+    std::size_t& at = bytesAt[choice.CommonFirst ? l : 0];
+    std::memcpy(out.get() + at, item.data(), item.size());
+    out[at + item.size()] = '\n';
+    at += item.size() + 1;
+  }
+  if (keptCount > 0) to.AddLines(std::string_view(out.get(), size), keptCount);
+}
+
+}  // namespace lexoran

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LevelCache.h"
+#include "LinuxCalls.h"
+#include "PackedFileWriter.h"
+#include "TestFiles.h"
+#include "WordListPacker.h"
+
+namespace lexoran {
+namespace {
+
+using testing::TempDir;
+
+// Each packed word with its level, as "word level".
+std::vector<std::string> Levelled(WordListPacker& packer) {
+  const EntryList entries = packer.Pack();
+  std::vector<std::string> out;
+  std::string word;
+  bool a, f, c;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    UnpackEntry(word, entries[i], word, a, f, c);
+    out.push_back(word + (c ? "/c " : " ") + std::to_string(packer.Levels().Level(i)));
+  }
+  return out;
+}
+
+TEST(WordListPacker, LevelsComeFromListNamesAndScores) {
+  struct List {
+    const char* name;
+    const char* text;
+    bool scores = false;
+  };
+  struct Case {
+    const char* tag;
+    std::vector<List> lists;
+    std::vector<std::string> expected;
+    int rareFrom;
+  } cases[] = {
+      {"a word in lists of two levels takes the lower",
+       {{"english-words.70", "fringe\nbranle\n"}, {"english-words.20", "fringe\n"}},
+       {"branle 70", "fringe 20"},
+       70},
+      {"a name's words and its plain twin",
+       {{"english-upper.35", "Paris\n"}, {"english-words.80", "paris\n"}},
+       {"paris 80", "paris/c 35"},
+       80},
+      {"a list without a level: the middle one",
+       {{"mine.txt", "zebra\n"}, {"english-words.10", "apple\n"}},
+       {"apple 10", "zebra 50"},
+       50},
+      {"one level throughout: only the rarest tenth is rare",
+       {{"english-words.35", "cat\ndog\n"}},
+       {"cat 35", "dog 35"},
+       kRarestTenth},
+      {"scores: ties, rounding, out of range, the best of two",
+       {{"scored", "cat;50\ndog;50\nemu;120\nyak;-3\ngnu;10.6\ngnu;60\nbad line\nowl;x\n", true}},
+       {"cat 50", "dog 50", "emu 0", "gnu 40", "yak 100"},
+       kRarestTenth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    WordListPacker packer;
+    for (const List& list : c.lists) {
+      if (list.scores) packer.AddScores(list.text, list.name);
+      else packer.AddList(list.text, ListKind::ByCase, list.name, ListLevel(list.name));
+    }
+    EXPECT_EQ(Levelled(packer), c.expected);
+    EXPECT_EQ(packer.Levels().RareFrom, c.rareFrom);
+  }
+}
+
+TEST(WordListPacker, ScoreWarningsNameTheLineAndCountOutOfRange) {
+  WordListPacker packer;
+  packer.AddScores("cat;50\nemu;120\nyak;-3\nbad line\n", "scored");
+  packer.Pack();
+  EXPECT_EQ(packer.Warnings(),
+            (std::vector<std::string>{
+                "scored:4: left out \"bad line\": not a word, ';' and a score",
+                "scored: 2 scores outside 0 to 100 taken as the nearer of the two"}));
+}
+
+TEST(WordListPacker, ListsWithoutLevelsGiveNone) {
+  WordListPacker packer;
+  packer.AddList("cat\n", ListKind::Words, "words.txt", ListLevel("words.txt"));
+  packer.Pack();
+  EXPECT_FALSE(packer.Levels().Present());
+  for (const char* name : {"a.101", "a.", "a.1000", "dir.35/list", "list.3a"})
+    EXPECT_FALSE(ListLevel(name)) << name;
+  EXPECT_EQ(ListLevel("/usr/share/dict/scowl/english-words.95"), 95);
+}
+
+// A packed dictionary and its side file on disk.
+struct SideFileFixture : ::testing::Test {
+  static void SetUpTestSuite() { GuardFileMaps("levels test: ", 3); }
+  EntryList Pack(const std::string& words, WordLevels* levels) {
+    WordListPacker packer;
+    packer.AddList(words, ListKind::Words, "list", 20);
+    packer.AddList("rare\n", ListKind::Words, "list", 80);
+    EntryList entries = packer.Pack();
+    if (levels) *levels = packer.Levels();
+    return entries;
+  }
+  LevelsRead Read(bool mapped) {
+    TDic dic(dir.Path());
+    dic.MapPackedFiles(mapped);
+    dic.Load(dicFile);
+    return ReadLevels(RealFileSystem(), dic.FileName, dic.Entries);
+  }
+  TempDir dir;
+  std::string dicFile = dir.Path() + "Mine.Dic";
+};
+
+TEST_F(SideFileFixture, TheSideFileIsUsedOnlyForItsOwnDictionary) {
+  WordLevels levels, oldLevels;
+  const EntryList entries = Pack("cat\ndog\n", &levels);
+  const EntryList older = Pack("cat\ncow\n", &oldLevels);
+  const std::string good = EncodeLevels(entries, levels, "Mine.Dic");
+  std::string flipped = good;
+  flipped[flipped.size() - 10] ^= 1;
+  struct Case {
+    const char* tag;
+    bool present;
+    std::string bytes;
+    LevelsStatus status;
+    const char* problem;
+  } cases[] = {
+      {"its own", true, good, LevelsStatus::Applied, ""},
+      {"missing", false, "", LevelsStatus::Missing, ""},
+      {"stale", true, EncodeLevels(older, oldLevels, "Mine.Dic"), LevelsStatus::Stale,
+       "Mine.Dic.levels is out of date: Mine.Dic changed since it was written; words have no "
+       "levels"},
+      {"another dictionary's", true, EncodeLevels(older, oldLevels, "Other.Dic"),
+       LevelsStatus::Foreign, "Mine.Dic.levels was written for another dictionary"},
+      {"truncated", true, good.substr(0, good.size() - 3), LevelsStatus::Truncated,
+       "Mine.Dic.levels is cut short"},
+      {"truncated in the header", true, good.substr(0, 12), LevelsStatus::Truncated, "cut short"},
+      {"empty", true, "", LevelsStatus::Truncated, "cut short"},
+      {"a level changed", true, flipped, LevelsStatus::Damaged, "Mine.Dic.levels is damaged"},
+      {"a byte more", true, good + "x", LevelsStatus::Damaged, "is damaged"},
+      {"not a side file", true, std::string(64, 'x'), LevelsStatus::Damaged, "is damaged"},
+  };
+  WritePackedFile(entries, dicFile);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    std::remove(LevelsFileName(dicFile).c_str());
+    if (c.present) dir.Write("Mine.Dic.levels", c.bytes);
+    for (bool mapped : {false, true}) {
+      const LevelsRead read = Read(mapped);
+      EXPECT_EQ(read.Status, c.status);
+      EXPECT_NE(read.Problem.find(c.problem), std::string::npos) << read.Problem;
+      EXPECT_EQ(read.Problem.empty(), *c.problem == '\0');
+      EXPECT_EQ(read.Levels.Present(), c.status == LevelsStatus::Applied);
+      if (c.status == LevelsStatus::Applied) {
+        EXPECT_EQ(read.Levels.Levels, (std::vector<std::uint8_t>{20, 20, 80}));
+        EXPECT_EQ(read.Levels.RareFrom, 80);
+      }
+    }
+  }
+}
+
+TEST_F(SideFileFixture, TheCacheRereadsAfterALoadAndTellsAProblemOnce) {
+  WordLevels levels;
+  const EntryList entries = Pack("cat\ndog\n", &levels);
+  WritePackedFile(entries, dicFile);
+  dir.Write("Mine.Dic.levels", EncodeLevels(entries, levels, "Mine.Dic"));
+  TDic dic(dir.Path());
+  dic.Load(dicFile);
+  LevelCache cache;
+  EXPECT_TRUE(cache.For(dic).Present());
+  // The dictionary changes under its side file: the next load sees it.
+  WritePackedFile(Pack("cat\ncow\n", nullptr), dicFile);
+  EXPECT_TRUE(cache.For(dic).Present());
+  dic.Load(dicFile);
+  EXPECT_FALSE(cache.For(dic).Present());
+  EXPECT_NE(cache.TakeProblem().find("out of date"), std::string::npos);
+  EXPECT_FALSE(cache.For(dic).Present());
+  EXPECT_EQ(cache.TakeProblem(), "");
+}
+
+TEST(WordLevels, TheSideFileIsTheSameForTheSameEntries) {
+  WordListPacker a, b;
+  a.AddList("cat\ndog\n", ListKind::Words, "x", 10);
+  b.AddList("dog\ncat\n", ListKind::Words, "x", 10);
+  const EntryList ea = a.Pack(), eb = b.Pack();
+  EXPECT_EQ(EncodeLevels(ea, a.Levels(), "dir/X.Dic"), EncodeLevels(eb, b.Levels(), "X.Dic"));
+}
+
+}  // namespace
+}  // namespace lexoran

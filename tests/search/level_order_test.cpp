@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "FakePlatform.h"
+#include "PackedFileWriter.h"
+#include "Search.h"
+#include "TestFiles.h"
+#include "WordListPacker.h"
+
+namespace lexoran {
+namespace {
+
+using testing::FakePlatform;
+using testing::TempDir;
+using Words = std::vector<std::string>;
+
+// Offers anagrams out of list order, as the one-missing search gives them.
+struct FixedOffer : AnagramOffer {
+  void OfferAnagrams(const std::string& pattern, ResultList& results) override {
+    offers.push_back(pattern + " with " + std::to_string(results.Count()));
+    if (results.Count() == 0)
+      for (const std::string& w : words) results.Add(w);
+  }
+  Words words;
+  Words offers;
+};
+
+// A packed dictionary with levels: a list per level, as the bundled ones.
+struct LevelOrderFixture : ::testing::Test {
+  LevelOrderFixture() {
+    WordListPacker packer;
+    packer.AddList("frenne\ngrande\nparis\n", ListKind::Words, "words", 80);
+    packer.AddList("branle\n", ListKind::Words, "words", 70);
+    packer.AddList("fringe\norange\nprince\n", ListKind::Words, "words", 20);
+    packer.AddList("Paris\n", ListKind::Names, "names", 10);
+    const EntryList entries = packer.Pack();
+    WritePackedFile(entries, file);
+    dir.Write("Test.Dic.levels", EncodeLevels(entries, packer.Levels(), file));
+    dic.Load(file);
+    platform.input.UseCaps = true;
+  }
+  Words Search(const std::string& pattern, bool common, bool hideRare, int maxLevel = -1) {
+    platform.input.Pattern = pattern;
+    platform.input.CommonFirst = common;
+    platform.input.HideRare = hideRare;
+    platform.input.MaxLevel = maxLevel;
+    search.DoSearch();
+    return platform.results;
+  }
+  TempDir dir;
+  std::string file = dir.Path() + "Test.Dic";
+  TDic dic{dir.Path()};
+  FakePlatform platform;
+  FixedOffer offer;
+  WordSearch search{dic, platform, platform, &offer};
+};
+
+TEST_F(LevelOrderFixture, LevelsOrderAndFilterTheResults) {
+  struct Case {
+    const char* pattern;
+    bool common, hideRare;
+    int maxLevel;
+    Words expected;
+  } cases[] = {
+      {"*", false, false, -1,
+       {"branle", "frenne", "fringe", "grande", "orange", "paris", "Paris", "prince"}},
+      {"*", true, false, -1,
+       {"Paris", "fringe", "orange", "prince", "branle", "frenne", "grande", "paris"}},
+      {"*", false, true, -1, {"branle", "fringe", "orange", "Paris", "prince"}},
+      {"*", true, true, -1, {"Paris", "fringe", "orange", "prince", "branle"}},
+      {"?r?n?e", true, false, 70, {"fringe", "orange", "prince", "branle"}},
+      {"p*", false, false, 10, {"Paris"}},
+      {"*", false, false, 0, {"No words found"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + (c.common ? " common" : "") +
+                 (c.hideRare ? " hide" : "") + " max " + std::to_string(c.maxLevel));
+    EXPECT_EQ(Search(c.pattern, c.common, c.hideRare, c.maxLevel), c.expected);
+  }
+  EXPECT_EQ(search.LevelSource().TakeProblem(), "");
+}
+
+TEST_F(LevelOrderFixture, TheAnagramOfferFollowsFromTheWordsLeft) {
+  offer.words = {"prince", "grande", "fringe"};
+  // Only rare words fit: the offer comes, and its words are put in order
+  // too, their own order kept within a level.
+  EXPECT_EQ(Search("fre??e", true, true), (Words{"prince", "fringe"}));
+  EXPECT_EQ(offer.offers, Words{"fre??e with 0"});
+  offer.offers.clear();
+  EXPECT_EQ(Search("fre??e", false, false), Words{"frenne"});
+  EXPECT_EQ(offer.offers, Words{"fre??e with 1"});
+}
+
+TEST_F(LevelOrderFixture, APhraseIsAsRareAsItsRarestWord) {
+  HeldResults held;
+  for (const char* item : {"orange prince", "branle fringe", "Paris", "paris", "zzz", "grande"})
+    held.Add(item);
+  EXPECT_EQ(LevelsOfItems(dic, search.LevelSource().For(dic), held),
+            (std::vector<std::uint8_t>{20, 70, 10, 80, kMiddleLevel, 80}));
+}
+
+TEST(LevelOrder, ADictionaryWithoutLevelsHasEveryWordAtTheMiddleLevel) {
+  FakePlatform platform;
+  TDic dic{"/nowhere/"};
+  testing::FillDictionary(dic, Words{"cat", "cot", "cut"});
+  WordSearch search{dic, platform, platform};
+  platform.input.Pattern = "c?t";
+  for (const LevelChoice& levels : {LevelChoice{true, true, -1}, LevelChoice{false, false, 50}}) {
+    platform.input.CommonFirst = levels.CommonFirst;
+    platform.input.HideRare = levels.HideRare;
+    platform.input.MaxLevel = levels.MaxLevel;
+    search.DoSearch();
+    EXPECT_EQ(platform.results, (Words{"cat", "cot", "cut"}));
+  }
+  platform.input.MaxLevel = kMiddleLevel - 1;
+  search.DoSearch();
+  EXPECT_EQ(platform.results, Words{"No words found"});
+}
+
+}  // namespace
+}  // namespace lexoran
