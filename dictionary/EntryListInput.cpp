@@ -16,17 +16,7 @@
 #include "LineScan.h"
 #include "LinuxCalls.h"
 #include "Platform.h"
-
-#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
-#if defined(__clang__)
-// The header is written for C, and only GCC takes its _Bool in C++.
-#define _Bool bool
-#include <sys/platform/x86.h>
-#undef _Bool
-#else
-#include <sys/platform/x86.h>
-#endif
-#endif
+#include "ScanWay.h"
 
 namespace lexoran {
 
@@ -138,19 +128,6 @@ bool EntryLines::ScanPlain(EntryList& l, bool toTheEnd, std::size_t until) {
 bool EntryLines::ScanWithPopcount(EntryList& l, bool toTheEnd, std::size_t until) {
   return l.lineEnd_ == 2 ? ScanBlocks<2, true>(l, toTheEnd, until)
                          : ScanBlocks<1, true>(l, toTheEnd, until);
-}
-
-bool& detail::ScanUsesPopcount() {
-  // What the C library found out at start-up: asking the processor again
-  // costs a trap to the hypervisor on a virtual machine.
-#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
-  static bool uses = CPU_FEATURE_ACTIVE(POPCNT);
-#elif defined(__x86_64__)
-  static bool uses = false;
-#else
-  static bool uses = true;  // elsewhere the builtin is the instruction or as good
-#endif
-  return uses;
 }
 
 bool EntryLines::TakeMapUnscanned(EntryList& l, const FileMap& map, StartSink& sink) {

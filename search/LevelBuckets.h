@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "Letters.h"
 #include "LevelOrder.h"
 #include "ResultBatch.h"
 
@@ -51,7 +52,7 @@ class LevelBuckets {
     if (!kept_[level_]) return;
     Buffer& to = buckets_[level_];
     char* word = to.bytes.get() + to.used;
-    if (raiseFirst) word[0] = static_cast<char>(word[0] - 32);
+    if (raiseFirst) word[0] = UpperCase(word[0]);
     word[length] = '\n';
     to.used += length + 1;
     ++to.count;
