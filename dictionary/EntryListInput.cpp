@@ -191,6 +191,9 @@ void EntryLines::Scan(const EntryList& list, bool toTheEnd) {
 // Lines found out of form are read again as TakeMap would have read them,
 // where they lie.
 void EntryLines::RewriteScanned(EntryList& l) {
+  // Lines that are no longer the file's, shrunk past the lines scanned,
+  // say, are a read error as a fault on them would have been.
+  EndIfMapChanged(l.map_);
   l.scanSink_ = nullptr;
   l.Changed();
   l.unmeasured_ = false;

@@ -128,17 +128,20 @@ char guardPrefix[64];
 std::size_t guardPrefixSize = 0;
 std::atomic<int> guardStatus{2};
 
-// Only async-signal-safe calls here: the message was made in advance.
+// Ends the process with the read error of the map of `slot`. Only
+// async-signal-safe calls here: the message was made in advance.
+[[noreturn]] void EndWithReadError(const MapSlot& slot) {
+  ssize_t ignored = ::write(2, guardPrefix, guardPrefixSize);
+  ignored = ::write(2, slot.message, slot.messageSize);
+  (void)ignored;
+  ::_exit(guardStatus.load());
+}
+
 void OnBusError(int, siginfo_t* info, void*) {
   const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
   for (MapSlot& slot : mapSlots) {
     const std::uintptr_t begin = slot.begin.load();
-    if (begin != 0 && at >= begin && at < slot.end.load()) {
-      ssize_t ignored = ::write(2, guardPrefix, guardPrefixSize);
-      ignored = ::write(2, slot.message, slot.messageSize);
-      (void)ignored;
-      ::_exit(guardStatus.load());
-    }
+    if (begin != 0 && at >= begin && at < slot.end.load()) EndWithReadError(slot);
   }
   // Not a mapped file's fault: the usual end, once this handler returns.
   ::signal(SIGBUS, SIG_DFL);
@@ -237,6 +240,13 @@ bool OwnMapPages(const FileMap& map, std::size_t size) {
   volatile char* const pages = bytes;
   for (std::size_t at = 0; at < size; at += page) pages[at] = pages[at];
   return true;
+}
+
+void EndIfMapChanged(const FileMap& map) {
+  if (!map.bytes || MappedFileUnchanged(map)) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(map.bytes);
+  for (const MapSlot& slot : mapSlots)
+    if (slot.begin.load() == begin) EndWithReadError(slot);
 }
 
 bool TakeChangedMapMessage(std::string& message) {

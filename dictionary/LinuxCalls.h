@@ -67,6 +67,11 @@ FileMap MapFile(int fd, const std::string& path, std::size_t pad, std::size_t la
 /// TakeChangedMapMessage.
 void UnmapFile(const FileMap& map);
 
+/// Ends the process as a fault on the map's pages would (GuardFileMaps)
+/// when its file was changed in place since it was mapped: for what would
+/// read lines a changed file no longer holds, where a fault need not come.
+void EndIfMapChanged(const FileMap& map);
+
 /// Whether the file of a map given back since the last call was changed
 /// in place while it was mapped, which a fault need not have told: then
 /// `message` is the read error the fault's would have been, without the
