@@ -157,18 +157,19 @@ bool EntryLines::TakeMapUnscanned(EntryList& l, const FileMap& map, StartSink& s
 void EntryLines::Scan(const EntryList& list, bool toTheEnd) {
   auto& l = const_cast<EntryList&>(list);
   const bool popcount = detail::ScanUsesPopcount();
-  // A large list is scanned a stretch at a time, and the pages of lines
-  // that no walk of the range asked for will read are given back on the
-  // way: the scan then holds little more than the range in memory.
-  const bool release = l.used_ >= kReleaseFrom;
   for (;;) {
+    // A large list is scanned a stretch at a time, and the pages of lines
+    // that no walk of the range asked for will read are given back on the
+    // way: the scan then holds little more than the range in memory. Pages
+    // of lines rewritten are the list's own, and are kept.
+    const bool release = Mapped(l) && l.used_ >= kReleaseFrom;
     const std::size_t until =
         release ? std::min(l.used_, (l.scan_.base & ~(kScanStretch - 1)) + kScanStretch) : l.used_;
     if (release) PrefaultForRead(l.bytes_ + l.scan_.base, until - l.scan_.base);
     const bool kept =
         popcount ? ScanWithPopcount(l, toTheEnd, until) : ScanPlain(l, toTheEnd, until);
     if (!kept) {
-      RewriteScanned(l);
+      if (RewriteScanned(l)) continue;
       return;
     }
     if (release) {
@@ -189,15 +190,37 @@ void EntryLines::Scan(const EntryList& list, bool toTheEnd) {
 }
 
 // Lines found out of form are read again as TakeMap would have read them,
-// where they lie.
-void EntryLines::RewriteScanned(EntryList& l) {
-  // Lines that are no longer the file's, shrunk past the lines scanned,
-  // say, are a read error as a fault on them would have been.
-  EndIfMapChanged(l.map_);
+// where they lie. Rewritten, they are scanned again from the first rather
+// than measured, which would take a byte per entry: true then. Lines that
+// the scan still cannot take (a long entry, say) are measured.
+bool EntryLines::RewriteScanned(EntryList& l) {
+  StartSink* sink = l.scanSink_;
   l.scanSink_ = nullptr;
   l.Changed();
   l.unmeasured_ = false;
-  ReadMapped(l, nullptr);
+  l.count_ = 0;
+  if (!Mapped(l)) {
+    // Rewritten already: in the form ReadLines gives.
+    NormalizeLines(l, nullptr);
+    return false;
+  }
+  // Lines that are no longer the file's, shrunk past the lines scanned,
+  // say, are a read error as a fault on them would have been.
+  EndIfMapChanged(l.map_);
+  // Lines in "\r\n" form may be kept so, which only measuring them tells.
+  if (l.lineEnd_ != 1) {
+    ReadMapped(l, nullptr);
+    return false;
+  }
+  const char* zero = static_cast<const char*>(std::memchr(l.bytes_, 0, l.map_.size));
+  l.used_ = l.cap_ = zero ? static_cast<std::size_t>(zero - l.bytes_) : l.map_.size;
+  OwnMap(l);
+  if (NormalizeLines(l, nullptr, false)) return false;
+  l.unmeasured_ = true;
+  l.scan_ = {};
+  l.scanSink_ = sink;
+  sink->Restart();
+  return true;
 }
 
 ReadCost EntryLines::ReadLines(EntryList& l, ByteReader& in, LineSink* sink) {
@@ -286,15 +309,19 @@ void EntryLines::OwnMap(EntryList& l) {
   l.cap_ = l.map_.length - EntryList::kPad;
 }
 
-void EntryLines::NormalizeLines(EntryList& l, LineSink* sink) {
+// Without `measure`, lines that hold only "\n" line ends are rewritten
+// without a look at whether they need it (the rewrite keeps lines in form
+// as they are), and none is measured: false then.
+bool EntryLines::NormalizeLines(EntryList& l, LineSink* sink, bool measure) {
   char* text = l.bytes_;
   const std::size_t size = l.used_;
   l.Pad();
   // The first line end tells which form the lines are held to.
   const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
   l.lineEnd_ = firstEnd && firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
+  measure |= l.lineEnd_ != 1;
   std::size_t lastFrom = 0;  // where a last line with no line end begins
-  if (size > 0 && MeasureRead(l, 0, size, sink)) {
+  if (measure && size > 0 && MeasureRead(l, 0, size, sink)) {
     const char* nl = FindLastByte(text, '\n', size);
     lastFrom = nl ? static_cast<std::size_t>(nl - text) + 1 : 0;
   } else {
@@ -329,6 +356,14 @@ void EntryLines::NormalizeLines(EntryList& l, LineSink* sink) {
     }
     l.used_ = w;
     l.Pad();
+    if (!measure) {
+      if (l.used_ > lastFrom) {
+        l.Grow(l.used_ + 1);
+        l.bytes_[l.used_++] = '\n';
+        l.Pad();
+      }
+      return false;
+    }
     MeasureRead(l, 0, lastFrom, sink);
   }
   if (l.used_ > lastFrom) {
@@ -338,6 +373,7 @@ void EntryLines::NormalizeLines(EntryList& l, LineSink* sink) {
       sink->Lines(l.count_ - 1, lastFrom, l.sizes_ + l.count_ - 1, &firstByte, 1);
     }
   }
+  return true;
 }
 
 }  // namespace lexoran

@@ -45,6 +45,9 @@ class StartSink {
   /// knows: a scan may give back the pages of those before it, which are
   /// read from the file again should anything need them after all.
   virtual std::size_t UnneededBefore() const { return 0; }
+  /// The entries shown so far are void: the lines were rewritten, and the
+  /// scan starts again from the first.
+  virtual void Restart() = 0;
 };
 
 /// What one ReadLines cost: the reads it made, and the calls and bytes of
@@ -126,7 +129,7 @@ class EntryLines {
 
  private:
   friend class lexoran::EntryList;
-  static void NormalizeLines(EntryList& l, LineSink* sink);
+  static bool NormalizeLines(EntryList& l, LineSink* sink, bool measure = true);
   static bool MeasureRead(EntryList& l, std::size_t from, std::size_t to, LineSink* sink);
   template <bool kAsRead, std::size_t kLineEnd>
   static bool MeasureBlocks(const EntryList& l, std::size_t from, std::size_t to, LineSink* sink,
@@ -139,7 +142,7 @@ class EntryLines {
   static bool ScanPlain(EntryList& l, bool toTheEnd, std::size_t until);
   static bool ScanWithPopcount(EntryList& l, bool toTheEnd, std::size_t until);
   static void Scan(const EntryList& list, bool toTheEnd);
-  static void RewriteScanned(EntryList& l);
+  static bool RewriteScanned(EntryList& l);
   static std::size_t DecodedLength(const EntryList& l, std::size_t start, std::size_t size);
 };
 

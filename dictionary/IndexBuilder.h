@@ -57,6 +57,8 @@ class LetterStartSink final : public detail::StartSink {
   }
   /// Completes the index; its longest word stays pending.
   void Finished() override;
+  /// As Begin, but the slots asked for stay asked for.
+  void Restart() override;
 
  private:
   const EntryList& entries_;
