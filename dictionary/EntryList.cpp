@@ -193,6 +193,7 @@ void EntryList::Clear() {
   unmeasured_ = false;
   scanSink_ = nullptr;
   scan_ = {};
+  rewrite_ = {};
   std::vector<std::size_t>().swap(starts_);
   bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
   Pad();

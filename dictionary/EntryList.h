@@ -138,6 +138,15 @@ class EntryList {
     std::size_t released = 0;  // the pages before this were given back
   };
   mutable ScanState scan_;
+  // Lines found out of form are rewritten a stretch ahead of the scan: how
+  // far, while the rewrite is pending. Lines are read at `read`, written
+  // at `written`, and the text ends at `end`; pages up to `owned` are the
+  // list's own copies.
+  struct Rewrite {
+    bool pending = false;
+    std::size_t read = 0, written = 0, lastFrom = 0, end = 0, owned = 0;
+  };
+  mutable Rewrite rewrite_;
   // Where each entry begins, for random access only; built on demand.
   mutable std::vector<std::size_t> starts_;
   mutable EntryStamp startsFor_;

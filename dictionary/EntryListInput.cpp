@@ -163,8 +163,14 @@ void EntryLines::Scan(const EntryList& list, bool toTheEnd) {
     // way: the scan then holds little more than the range in memory. Pages
     // of lines rewritten are the list's own, and are kept.
     const bool release = Mapped(l) && l.used_ >= kReleaseFrom;
+    // Lines being rewritten are scanned in whole blocks, up to where the
+    // rewrite has gone, until it is done.
+    if (l.rewrite_.pending)
+      RewriteUpTo(l, (l.scan_.base & ~(kScanStretch - 1)) + kScanStretch + 64);
     const std::size_t until =
-        release ? std::min(l.used_, (l.scan_.base & ~(kScanStretch - 1)) + kScanStretch) : l.used_;
+        l.rewrite_.pending ? (l.rewrite_.written & ~std::size_t{63}) - 64
+        : release ? std::min(l.used_, (l.scan_.base & ~(kScanStretch - 1)) + kScanStretch)
+                  : l.used_;
     if (release) PrefaultForRead(l.bytes_ + l.scan_.base, until - l.scan_.base);
     const bool kept =
         popcount ? ScanWithPopcount(l, toTheEnd, until) : ScanPlain(l, toTheEnd, until);
@@ -200,7 +206,9 @@ bool EntryLines::RewriteScanned(EntryList& l) {
   l.unmeasured_ = false;
   l.count_ = 0;
   if (!Mapped(l)) {
-    // Rewritten already: in the form ReadLines gives.
+    // Rewritten already, or being rewritten: in the form ReadLines gives.
+    RewriteUpTo(l, ~std::size_t{0});
+    l.count_ = 0;
     NormalizeLines(l, nullptr);
     return false;
   }
@@ -212,10 +220,21 @@ bool EntryLines::RewriteScanned(EntryList& l) {
     ReadMapped(l, nullptr);
     return false;
   }
-  const char* zero = static_cast<const char*>(std::memchr(l.bytes_, 0, l.map_.size));
-  l.used_ = l.cap_ = zero ? static_cast<std::size_t>(zero - l.bytes_) : l.map_.size;
-  OwnMap(l);
-  if (NormalizeLines(l, nullptr, false)) return false;
+  l.scan_ = {};
+  if (!MakeMapWritable(l.map_)) {
+    const char* zero = static_cast<const char*>(std::memchr(l.bytes_, 0, l.map_.size));
+    l.used_ = l.cap_ = zero ? static_cast<std::size_t>(zero - l.bytes_) : l.map_.size;
+    OwnMap(l);
+    if (NormalizeLines(l, nullptr, false)) return false;
+  } else {
+    // Rewritten as the scan goes; the pages are copied a stretch at a time.
+    l.mapOwned_ = true;
+    l.cap_ = l.map_.length - EntryList::kPad;
+    l.used_ = 0;
+    l.rewrite_ = {};
+    l.rewrite_.pending = true;
+    l.rewrite_.end = l.map_.size;
+  }
   l.unmeasured_ = true;
   l.scan_ = {};
   l.scanSink_ = sink;
@@ -309,6 +328,62 @@ void EntryLines::OwnMap(EntryList& l) {
   l.cap_ = l.map_.length - EntryList::kPad;
 }
 
+// Rewrites the lines from r, up to `size`, to w: CR, LF and their runs end
+// a line, and only a line with something in it is kept; lastFrom is where
+// the line being written began.
+void EntryLines::RewriteBlocks(EntryList& l, std::size_t& r, std::size_t& w, std::size_t& lastFrom,
+                               std::size_t size) {
+  char* const text = l.bytes_;
+  for (; r < size;) {
+    // Most blocks of 64 bytes keep every byte as it is: no CR, and no LF
+    // right after a line end. They are moved whole.
+    if (size - r >= 64) {
+      const std::uint64_t lf = detail::ByteBits64(text + r, '\n');
+      const std::uint64_t cr = detail::ByteBits64(text + r, '\r');
+      if (cr == 0 && (lf & lf << 1) == 0 && !((lf & 1) && w == lastFrom)) {
+        if (w != r) std::memmove(text + w, text + r, 64);
+        if (lf) lastFrom = w + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
+        w += 64;
+        r += 64;
+        continue;
+      }
+    }
+    for (const std::size_t end = std::min(size, r + 64); r < end; ++r) {
+      const char ch = text[r];
+      if (ch != '\n' && ch != '\r') {
+        text[w++] = ch;
+      } else if (w > lastFrom) {
+        text[w++] = '\n';
+        lastFrom = w;
+      }
+    }
+  }
+}
+
+// Goes on with a pending rewrite until `until` bytes are written or the
+// text ends, copying the pages before they are read and searching them for
+// the byte 0 that ends the text. Done, the lines end at the last written.
+void EntryLines::RewriteUpTo(EntryList& l, std::size_t until) {
+  EntryList::Rewrite& rw = l.rewrite_;
+  if (!rw.pending) return;
+  constexpr std::size_t kStretch = std::size_t{1} << 20;
+  while (rw.written < until && rw.read < rw.end) {
+    if (rw.read == rw.owned) {
+      const std::size_t n = std::min(kStretch, rw.end - rw.owned);
+      CopyMapPages(l.map_, rw.owned, n);
+      if (const void* zero = std::memchr(l.bytes_ + rw.owned, 0, n))
+        rw.end = static_cast<std::size_t>(static_cast<const char*>(zero) - l.bytes_);
+      rw.owned = std::min(rw.owned + n, rw.end);
+    }
+    RewriteBlocks(l, rw.read, rw.written, rw.lastFrom, rw.owned);
+  }
+  l.used_ = rw.written;
+  if (rw.read < rw.end) return;
+  rw.pending = false;
+  if (l.used_ > rw.lastFrom) l.bytes_[l.used_++] = '\n';
+  l.Pad();
+}
+
 // Without `measure`, lines that hold only "\n" line ends are rewritten
 // without a look at whether they need it (the rewrite keeps lines in form
 // as they are), and none is measured: false then.
@@ -329,31 +404,8 @@ bool EntryLines::NormalizeLines(EntryList& l, LineSink* sink, bool measure) {
     // and only a line with something in it is kept.
     if (sink) sink->Restart();
     l.lineEnd_ = 1;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < size;) {
-      // Most blocks of 64 bytes keep every byte as it is: no CR, and no LF
-      // right after a line end. They are moved whole.
-      if (size - r >= 64) {
-        const std::uint64_t lf = detail::ByteBits64(text + r, '\n');
-        const std::uint64_t cr = detail::ByteBits64(text + r, '\r');
-        if (cr == 0 && (lf & lf << 1) == 0 && !((lf & 1) && w == lastFrom)) {
-          if (w != r) std::memmove(text + w, text + r, 64);
-          if (lf) lastFrom = w + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
-          w += 64;
-          r += 64;
-          continue;
-        }
-      }
-      for (const std::size_t end = std::min(size, r + 64); r < end; ++r) {
-        const char ch = text[r];
-        if (ch != '\n' && ch != '\r') {
-          text[w++] = ch;
-        } else if (w > lastFrom) {
-          text[w++] = '\n';
-          lastFrom = w;
-        }
-      }
-    }
+    std::size_t r = 0, w = 0;
+    RewriteBlocks(l, r, w, lastFrom, size);
     l.used_ = w;
     l.Pad();
     if (!measure) {

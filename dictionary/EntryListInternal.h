@@ -137,6 +137,9 @@ class EntryLines {
   static void MeasureMapped(EntryList& l, LineSink* sink);
   static void ReadMapped(EntryList& l, LineSink* sink);
   static void OwnMap(EntryList& l);
+  static void RewriteUpTo(EntryList& l, std::size_t until);
+  static void RewriteBlocks(EntryList& l, std::size_t& r, std::size_t& w, std::size_t& lastFrom,
+                            std::size_t size);
   template <std::size_t kLineEnd, bool kPopcount>
   static bool ScanBlocks(EntryList& l, bool toTheEnd, std::size_t until);
   static bool ScanPlain(EntryList& l, bool toTheEnd, std::size_t until);

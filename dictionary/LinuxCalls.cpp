@@ -232,14 +232,24 @@ void UnmapFile(const FileMap& map) {
 }
 
 bool OwnMapPages(const FileMap& map, std::size_t size) {
-  char* const bytes = const_cast<char*>(map.bytes);
-  if (!bytes || ::mprotect(bytes, map.length, PROT_READ | PROT_WRITE) != 0) return false;
-  PrefaultForWrite(bytes, size);
-  // Where prefaulting is not to be had, a write to each page copies it.
-  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  volatile char* const pages = bytes;
-  for (std::size_t at = 0; at < size; at += page) pages[at] = pages[at];
+  if (!MakeMapWritable(map)) return false;
+  CopyMapPages(map, 0, size);
   return true;
+}
+
+bool MakeMapWritable(const FileMap& map) {
+  return map.bytes &&
+         ::mprotect(const_cast<char*>(map.bytes), map.length, PROT_READ | PROT_WRITE) == 0;
+}
+
+void CopyMapPages(const FileMap& map, std::size_t from, std::size_t size) {
+  char* const bytes = const_cast<char*>(map.bytes);
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t first = from & ~(page - 1);
+  PrefaultForWrite(bytes + first, from + size - first);
+  // Where prefaulting is not to be had, a write to each page copies it.
+  volatile char* const pages = bytes;
+  for (std::size_t at = first; at < from + size; at += page) pages[at] = pages[at];
 }
 
 void EndIfMapChanged(const FileMap& map) {

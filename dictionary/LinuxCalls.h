@@ -84,5 +84,10 @@ bool TakeChangedMapMessage(std::string& message);
 /// to the file no longer shows in them, and the file is never written.
 /// False, with nothing changed, where the system refuses.
 bool OwnMapPages(const FileMap& map, std::size_t size);
+/// OwnMapPages in two steps: the map made writable, then the pages of
+/// [from, from + size) copied. A stretch copied before it is first read
+/// costs one fault per page rather than two.
+bool MakeMapWritable(const FileMap& map);
+void CopyMapPages(const FileMap& map, std::size_t from, std::size_t size);
 
 }  // namespace lexoran

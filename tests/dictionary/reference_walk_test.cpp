@@ -624,16 +624,19 @@ TEST_F(ReferenceFixture, PagesAScanGivesBackReadAsBefore) {
   }
   ASSERT_GT(clean.size(), std::size_t{32} << 20);
   const std::size_t late = clean.find("\n", clean.size() - 1000) + 1;
-  // Spoilt early, the lines are rewritten and scanned again from the
-  // first; with a long entry as well, that scan fails too.
+  // Spoilt early, the lines are rewritten as the scan goes and scanned
+  // again from the first; with a long entry as well, that scan fails too.
+  // A byte 0 well past the spoilt line ends the rewrite there.
   const std::size_t early = clean.find("\n", 1000) + 1;
   const std::size_t inD = clean.find("\n", clean.size() / 26 * 3) + 1;
+  const std::size_t inP = clean.find("\n", clean.size() / 26 * 15) + 1;
   const std::string lone = clean.substr(0, early - 1) + "\r\n" + clean.substr(early);
   const std::string longEntry = PackEntry("", std::string(300, 'q'), false, false, false) + "\n";
   for (const std::string& bytes :
        {clean, clean.substr(0, late) + "\n" + clean.substr(late),
         clean.substr(0, early) + "\n" + clean.substr(early), lone,
-        lone.substr(0, inD) + longEntry + lone.substr(inD)}) {
+        lone.substr(0, inD) + longEntry + lone.substr(inD),
+        lone.substr(0, inP) + std::string(1, '\0') + lone.substr(inP)}) {
     const std::string path = dir.Write("list.dic", bytes);
     TDic read(dir.Path()), mapped(dir.Path());
     read.Load(path);
