@@ -13,6 +13,16 @@ namespace lexoran {
 /// happens and the pages fault in as they are written.
 void PrefaultForWrite(char* block, std::size_t size);
 
+/// Fresh memory for writing, `size` bytes from an address aligned to
+/// 2 MiB, mapped in only as it is written. With `hugePages`, the kernel is
+/// asked to back it with 2 MiB pages (MADV_HUGEPAGE), one fault each
+/// rather than one per 4 KiB; only a hint. Null when the memory is not
+/// there.
+char* MapFreshBlock(std::size_t size, bool hugePages);
+
+/// Gives back a block MapFreshBlock gave, of the same size.
+void UnmapFreshBlock(char* block, std::size_t size);
+
 /// The last byte `c` in [text, text + size), or null (memrchr).
 const char* FindLastByte(const char* text, char c, std::size_t size);
 

@@ -1,17 +1,22 @@
 #pragma once
 // The words of a search by level, taken as the walk finds them, each with
-// its entry's level. Ordered by level, they are gathered in a buffer of
-// lines per level, so that the list comes out commonest first without a
-// sort; otherwise they go on in batches as found. Words whose level is left
-// out are never kept.
+// its entry's level. Ordered by level, they are gathered as lines in chunks
+// per level, so that the list comes out commonest first without a sort;
+// otherwise they go on in batches as found. Words whose level is left out
+// are never kept.
+//
+// The chunks are cut one after another from a few large blocks, so that
+// the words of every level together fill the fewest fresh pages, and big
+// blocks may be backed by huge pages: with every word of a dictionary
+// kept, mapping in fresh memory costs more than the walk.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "LevelOrder.h"
 #include "ResultBatch.h"
@@ -32,13 +37,13 @@ class LevelBuckets {
   /// same place again.
   [[gnu::always_inline]] char* FilteredRoom(std::size_t length) { return batch_->Room(length); }
   /// With levels in order: the entry the next OrderedRoom is for, whose
-  /// level's lines it decodes into, or a scratch room when it is left out.
+  /// level's chunk it decodes into, or a scratch room when it is left out.
   [[gnu::always_inline]] void At(std::int32_t entry) { level_ = LevelOf(entry); }
   [[gnu::always_inline]] char* OrderedRoom(std::size_t length) {
-    Buffer& to = kept_[level_] ? buckets_[level_] : scratch_;
-    if (to.prefaulted - to.used < length + 1 + kSlack) [[unlikely]]
-      to.MakeRoom(length + 1 + kSlack);
-    return to.bytes.get() + to.used;
+    Run& to = runs_[kept_[level_] ? level_ : kScratch];
+    if (static_cast<std::size_t>(to.end - to.at) < length + 1 + kSlack) [[unlikely]]
+      NewChunk(to, length + 1 + kSlack);
+    return to.at;
   }
   /// Keeps the word of `length` bytes at the room as entry `entry`'s, its
   /// first letter raised when `raiseFirst`, unless its level is left out.
@@ -49,11 +54,11 @@ class LevelBuckets {
   /// The word at OrderedRoom, of the entry At was told last.
   [[gnu::always_inline]] void KeepOrdered(std::size_t length, bool raiseFirst) {
     if (!kept_[level_]) return;
-    Buffer& to = buckets_[level_];
-    char* word = to.bytes.get() + to.used;
+    Run& to = runs_[level_];
+    char* word = to.at;
     if (raiseFirst) word[0] = static_cast<char>(word[0] - 32);
     word[length] = '\n';
-    to.used += length + 1;
+    to.at += length + 1;
     ++to.count;
   }
   /// A word found outside the walk, as the list shows it.
@@ -63,17 +68,33 @@ class LevelBuckets {
   /// per level, commonest first.
   void Finish();
 
+  LevelBuckets(const LevelBuckets&) = delete;
+  LevelBuckets& operator=(const LevelBuckets&) = delete;
+  ~LevelBuckets();
+
  private:
   static constexpr std::size_t kSlack = ResultBatch::kSlack;
-  struct Buffer {
-    std::unique_ptr<char[]> bytes;
-    std::size_t used = 0;
-    std::size_t cap = 0;
-    std::size_t prefaulted = 0;  // bytes whose pages are mapped in
-    std::size_t count = 0;       // lines
-    void Grow(std::size_t room);
-    [[gnu::noinline]] void MakeRoom(std::size_t room);
+  // Where the words left out are decoded, never kept.
+  static constexpr std::size_t kScratch = kMaxLevel + 1;
+  // The chunk a level's words go into now.
+  struct Run {
+    char* begin = nullptr;
+    char* at = nullptr;
+    char* end = nullptr;
+    std::size_t count = 0;  // lines from begin to at
+    std::size_t next = 0;   // the size of the chunk after this one
   };
+  // A chunk filled before its level's present one.
+  struct Piece {
+    std::size_t level;
+    std::string_view lines;
+    std::size_t count;
+  };
+  struct Block {
+    char* bytes;
+    std::size_t size;
+  };
+  [[gnu::noinline]] void NewChunk(Run& run, std::size_t room);
 
   // An entry past the levels, which the dictionary's hash rules out, would
   // be at the middle level.
@@ -88,8 +109,11 @@ class LevelBuckets {
   bool order_;
   std::optional<ResultBatch> batch_;
   std::array<bool, kMaxLevel + 1> kept_{};
-  std::array<Buffer, kMaxLevel + 1> buckets_;
-  Buffer scratch_;
+  std::array<Run, kMaxLevel + 2> runs_{};
+  std::vector<Piece> pieces_;
+  std::vector<Block> blocks_;
+  char* free_ = nullptr;  // the rest of the last block
+  char* freeEnd_ = nullptr;
   std::uint8_t level_ = kMiddleLevel;
 };
 
