@@ -60,14 +60,20 @@ void LevelBuckets::NewChunk(Run& run, std::size_t room) {
   run.end = free_ + size;
   run.count = 0;
   free_ += size;
-  PrefaultForWrite(run.begin, size);
+  // In small pages, one call maps in the chunk; a huge page comes with the
+  // first word written to it.
+  if (blocks_.size() == 1) PrefaultForWrite(run.begin, size);
+}
+
+void LevelBuckets::GrowScratch(std::size_t size) {
+  scratch_ = std::make_unique_for_overwrite<char[]>(size);
+  scratchSize_ = size;
 }
 
 void LevelBuckets::Add(std::string_view word, std::int32_t entry) {
-  if (order_) At(entry);
-  char* at = order_ ? OrderedRoom(word.size()) : FilteredRoom(word.size());
+  char* at = order_ ? ScratchRoom(word.size()) : FilteredRoom(word.size());
   if (!word.empty()) std::memcpy(at, word.data(), word.size());
-  if (order_) KeepOrdered(word.size(), false);
+  if (order_) KeepCopied(word.size(), false, entry);
   else KeepFiltered(word.size(), false, entry);
 }
 

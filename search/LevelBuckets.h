@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,21 +30,20 @@ class LevelBuckets {
   LevelBuckets(const WordLevels& levels, const LevelChoice& choice, ResultList& to);
 
   /// True when the words go by level: then the walk hands them to
-  /// OrderedRoom and KeepOrdered, else to FilteredRoom and KeepFiltered.
+  /// ScratchRoom and KeepCopied, else to FilteredRoom and KeepFiltered.
   bool Ordered() const { return order_; }
 
   /// Where a word of `length` bytes may be decoded, with 32 bytes more that
   /// may be written over; Keep then takes it, or the next Room gives the
   /// same place again.
   [[gnu::always_inline]] char* FilteredRoom(std::size_t length) { return batch_->Room(length); }
-  /// With levels in order: the entry the next OrderedRoom is for, whose
-  /// level's chunk it decodes into, or a scratch room when it is left out.
-  [[gnu::always_inline]] void At(std::int32_t entry) { level_ = LevelOf(entry); }
-  [[gnu::always_inline]] char* OrderedRoom(std::size_t length) {
-    Run& to = runs_[kept_[level_] ? level_ : kScratch];
-    if (static_cast<std::size_t>(to.end - to.at) < length + 1 + kSlack) [[unlikely]]
-      NewChunk(to, length + 1 + kSlack);
-    return to.at;
+  /// With levels in order: where every word is decoded, to be copied to
+  /// its level's chunk by KeepCopied when kept. One room for all, so that
+  /// where to decode does not wait on the entry's level.
+  [[gnu::always_inline]] char* ScratchRoom(std::size_t length) {
+    if (scratchSize_ < length + 1 + kSlack) [[unlikely]]
+      GrowScratch(length + 1 + kSlack);
+    return scratch_.get();
   }
   /// Keeps the word of `length` bytes at the room as entry `entry`'s, its
   /// first letter raised when `raiseFirst`, unless its level is left out.
@@ -51,11 +51,22 @@ class LevelBuckets {
                                            std::int32_t entry) {
     if (kept_[LevelOf(entry)]) batch_->Keep(length, raiseFirst);
   }
-  /// The word at OrderedRoom, of the entry At was told last.
-  [[gnu::always_inline]] void KeepOrdered(std::size_t length, bool raiseFirst) {
-    if (!kept_[level_]) return;
-    Run& to = runs_[level_];
+  /// Copies the word of `length` bytes at ScratchRoom to the chunk of
+  /// entry `entry`'s level, its first letter raised when `raiseFirst`,
+  /// unless that level is left out.
+  [[gnu::always_inline]] void KeepCopied(std::size_t length, bool raiseFirst,
+                                         std::int32_t entry) {
+    const std::uint8_t level = LevelOf(entry);
+    if (!kept_[level]) return;
+    Run& to = runs_[level];
+    if (static_cast<std::size_t>(to.end - to.at) < length + 1 + kSlack) [[unlikely]]
+      NewChunk(to, length + 1 + kSlack);
     char* word = to.at;
+    // Most words fit one fixed copy; the room has kSlack bytes to spare.
+    if (length <= kSlack) [[likely]]
+      std::memcpy(word, scratch_.get(), kSlack);
+    else
+      std::memcpy(word, scratch_.get(), length);
     if (raiseFirst) word[0] = static_cast<char>(word[0] - 32);
     word[length] = '\n';
     to.at += length + 1;
@@ -74,8 +85,6 @@ class LevelBuckets {
 
  private:
   static constexpr std::size_t kSlack = ResultBatch::kSlack;
-  // Where the words left out are decoded, never kept.
-  static constexpr std::size_t kScratch = kMaxLevel + 1;
   // The chunk a level's words go into now.
   struct Run {
     char* begin = nullptr;
@@ -95,6 +104,7 @@ class LevelBuckets {
     std::size_t size;
   };
   [[gnu::noinline]] void NewChunk(Run& run, std::size_t room);
+  [[gnu::noinline]] void GrowScratch(std::size_t size);
 
   // An entry past the levels, which the dictionary's hash rules out, would
   // be at the middle level.
@@ -109,12 +119,13 @@ class LevelBuckets {
   bool order_;
   std::optional<ResultBatch> batch_;
   std::array<bool, kMaxLevel + 1> kept_{};
-  std::array<Run, kMaxLevel + 2> runs_{};
+  std::array<Run, kMaxLevel + 1> runs_{};
   std::vector<Piece> pieces_;
   std::vector<Block> blocks_;
   char* free_ = nullptr;  // the rest of the last block
   char* freeEnd_ = nullptr;
-  std::uint8_t level_ = kMiddleLevel;
+  std::unique_ptr<char[]> scratch_;
+  std::size_t scratchSize_ = 0;
 };
 
 }  // namespace lexoran
