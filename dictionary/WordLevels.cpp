@@ -1,7 +1,6 @@
 #include "WordLevels.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -116,20 +115,11 @@ LevelsStatus CheckLevels(std::string_view bytes, const EntryList& entries,
   const auto rareFrom = static_cast<std::uint8_t>(Get(bytes, 10, 1));
   levelsAt = kHeaderSize + nameSize;
   const std::string_view levels = bytes.substr(levelsAt, count);
-  // Every byte counted in one pass, which also finds one off the scale;
-  // four tables, so that neighbouring bytes of one level do not wait on
-  // each other's count.
-  std::array<std::array<std::uint32_t, 256>, 4> tally{};
-  std::size_t i = 0;
-  for (; i + 4 <= levels.size(); i += 4)
-    for (std::size_t k = 0; k < 4; ++k) ++tally[k][static_cast<unsigned char>(levels[i + k])];
-  for (; i < levels.size(); ++i) ++tally[0][static_cast<unsigned char>(levels[i])];
-  std::array<std::size_t, 256> counts{};
-  for (std::size_t b = 0; b < 256; ++b)
-    counts[b] = std::size_t{tally[0][b]} + tally[1][b] + tally[2][b] + tally[3][b];
-  if (rareFrom > kNoneRare ||
-      std::any_of(counts.begin() + kMaxLevel + 1, counts.end(), [](std::size_t n) { return n; }))
-    return LevelsStatus::Damaged;
+  // One pass for a byte off the scale, which the compiler does many bytes
+  // at a time.
+  std::uint8_t highest = 0;
+  for (char c : levels) highest = std::max(highest, static_cast<std::uint8_t>(c));
+  if (rareFrom > kNoneRare || highest > kMaxLevel) return LevelsStatus::Damaged;
   // The same bytes hold the same entries, as many as the file counts: a
   // mapped file need not be scanned to count them.
   const PackedIdentity id = IdentityOf(entries);
@@ -137,7 +127,6 @@ LevelsStatus CheckLevels(std::string_view bytes, const EntryList& entries,
     return bytes.substr(kHeaderSize, nameSize) == BaseName(dictionaryName) ? LevelsStatus::Stale
                                                                           : LevelsStatus::Foreign;
   out.RareFrom = rareFrom;
-  out.Counts.assign(counts.begin(), counts.begin() + kMaxLevel + 1);
   return LevelsStatus::Applied;
 }
 
