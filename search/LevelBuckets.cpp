@@ -27,7 +27,7 @@ LevelBuckets::LevelBuckets(const WordLevels& levels, const LevelChoice& choice, 
       to_(to),
       order_(choice.CommonFirst) {
   for (int l = 0; l <= kMaxLevel; ++l)
-    kept_[l] = !(choice.HideRare && l >= levels.RareFrom) &&
+    runs_[l].kept = !(choice.HideRare && l >= levels.RareFrom) &&
                !(choice.MaxLevel >= 0 && l > choice.MaxLevel);
   if (!order_) batch_.emplace(to);
 }
@@ -62,7 +62,7 @@ void LevelBuckets::NewChunk(Run& run, std::size_t room) {
   free_ += size;
   // In small pages, one call maps in the chunk; a huge page comes with the
   // first word written to it.
-  if (blocks_.size() == 1) PrefaultForWrite(run.begin, size);
+  PrefaultForWrite(run.begin, size);
 }
 
 void LevelBuckets::GrowScratch(std::size_t size) {

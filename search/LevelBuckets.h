@@ -49,24 +49,27 @@ class LevelBuckets {
   /// first letter raised when `raiseFirst`, unless its level is left out.
   [[gnu::always_inline]] void KeepFiltered(std::size_t length, bool raiseFirst,
                                            std::int32_t entry) {
-    if (kept_[LevelOf(entry)]) batch_->Keep(length, raiseFirst);
+    if (runs_[LevelOf(entry)].kept) batch_->Keep(length, raiseFirst);
   }
   /// Copies the word of `length` bytes at ScratchRoom to the chunk of
   /// entry `entry`'s level, its first letter raised when `raiseFirst`,
   /// unless that level is left out.
   [[gnu::always_inline]] void KeepCopied(std::size_t length, bool raiseFirst,
                                          std::int32_t entry) {
-    const std::uint8_t level = LevelOf(entry);
-    if (!kept_[level]) return;
-    Run& to = runs_[level];
+    Run& to = runs_[LevelOf(entry)];
+    if (!to.kept) return;
     if (static_cast<std::size_t>(to.end - to.at) < length + 1 + kSlack) [[unlikely]]
       NewChunk(to, length + 1 + kSlack);
     char* word = to.at;
-    // Most words fit one fixed copy; the room has kSlack bytes to spare.
-    if (length <= kSlack) [[likely]]
-      std::memcpy(word, scratch_.get(), kSlack);
+    // Most words fit one fixed copy of the 16 bytes decoding writes as
+    // one; the room has kSlack bytes to spare.
+    const char* from = scratch_.get();
+    if (length <= 16) [[likely]]
+      std::memcpy(word, from, 16);
+    else if (length <= kSlack)
+      std::memcpy(word, from, kSlack);
     else
-      std::memcpy(word, scratch_.get(), length);
+      std::memcpy(word, from, length);
     if (raiseFirst) word[0] = static_cast<char>(word[0] - 32);
     word[length] = '\n';
     to.at += length + 1;
@@ -86,10 +89,13 @@ class LevelBuckets {
  private:
   static constexpr std::size_t kSlack = ResultBatch::kSlack;
   // The chunk a level's words go into now.
+  // With whether the level is kept beside it, so that a word's level
+  // leads to all a word needs in one load.
   struct Run {
-    char* begin = nullptr;
     char* at = nullptr;
     char* end = nullptr;
+    bool kept = false;
+    char* begin = nullptr;
     std::size_t count = 0;  // lines from begin to at
     std::size_t next = 0;   // the size of the chunk after this one
   };
@@ -118,7 +124,6 @@ class LevelBuckets {
   ResultList& to_;
   bool order_;
   std::optional<ResultBatch> batch_;
-  std::array<bool, kMaxLevel + 1> kept_{};
   std::array<Run, kMaxLevel + 1> runs_{};
   std::vector<Piece> pieces_;
   std::vector<Block> blocks_;
