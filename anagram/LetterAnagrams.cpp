@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-namespace lexoran {
+#include "RangeWalk.h"
 
-std::string_view ShownWord(std::string_view word, bool capitalized, std::string& buffer) {
-  if (!capitalized || word.empty() || word[0] < 'a' || word[0] > 'z') return word;
-  buffer.assign(word);
-  buffer[0] = static_cast<char>(buffer[0] - 'a' + 'A');
-  return buffer;
-}
+namespace lexoran {
 
 void FindLetterAnagrams(TDic& dic, const LetterPool& pool, const AnagramFilter& filter,
                         std::string_view mask, ResultList& results) {

@@ -10,6 +10,7 @@
 #include "LetterPool.h"
 #include "SearchView.h"
 #include "Search.h"
+#include "ShownWords.h"
 #include "UDict.h"
 
 namespace lexoran {
@@ -25,10 +26,7 @@ struct AnagramFilter {
   /// A word with no flags passes; a flagged one only when one of its flags
   /// has its option set (as in the pattern search).
   bool Admits(std::uint8_t header) const {
-    const std::uint8_t flags = header & (kAbbreviationBit | kForeignBit | kCapitalizedBit);
-    const std::uint8_t allowed = (UseAbbrevs ? kAbbreviationBit : 0) |
-                                 (UseForeign ? kForeignBit : 0) | (UseCaps ? kCapitalizedBit : 0);
-    return flags == 0 || (flags & allowed) != 0;
+    return FlagsShown(header, AllowedFlags(UseAbbrevs, UseForeign, UseCaps));
   }
   bool Excludes(std::string_view word) const {
     for (char c : word)
@@ -36,10 +34,6 @@ struct AnagramFilter {
     return false;
   }
 };
-
-/// The word as a list shows it: a capitalized word with its first letter
-/// upper-cased.
-std::string_view ShownWord(std::string_view word, bool capitalized, std::string& buffer);
 
 /// Appends to `results`, in dictionary order, every word of `dic` that
 /// `filter` admits, uses exactly the letters of `pool` and, when `mask` (a

@@ -1,11 +1,10 @@
 #include "OneMissingWalk.h"
 
 #include "Letters.h"
+#include "RangeWalk.h"
 
 namespace lexoran {
 namespace {
-
-constexpr std::uint8_t kFlagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
 
 // One bit per letter 'a'..'z', and bit 26 for every other byte.
 constexpr std::array<std::uint32_t, 256> kLetterBits = [] {

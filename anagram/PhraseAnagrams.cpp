@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RangeWalk.h"
+
 namespace lexoran {
 namespace {
 

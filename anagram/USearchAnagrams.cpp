@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "Letters.h"
+#include "RangeWalk.h"
 
 namespace lexoran {
 
 void TSearchAnagrams::OfferAnagrams(const std::string& pattern, ResultList& results) {
   if (results.Count() != 0) return;
   if (CountSingleUnknowns(pattern) != 1) return;
-  if (!platform_ || !platform_->Confirm(kAnagramQuestion)) return;
+  if (!platform_->Confirm(kAnagramQuestion)) return;
   FindWithOneMissing(pattern, results);
 }
 
@@ -82,19 +83,12 @@ void TSearchAnagrams::SetCandidate(const std::string& word, std::uint32_t minLen
 }
 
 template <class Accept>
-bool TSearchAnagrams::NextCandidateIf(TDic& dic, Accept&& accept, std::string_view& word) {
+bool TSearchAnagrams::NextCandidate(TDic& dic, Accept&& accept, std::string_view& word) {
   auto candidate = [this, &accept](std::string_view w, std::uint8_t header) {
     return (header & kFlagBits) == 0 && InLetterSet(w) && accept(w);
   };
   bool abbreviation, foreign, capitalized;
   return dic.NextWordIf(candidate, word, abbreviation, foreign, capitalized);
-}
-
-std::string_view TSearchAnagrams::NextCandidate() {
-  std::string_view word;
-  if (enumerating_ && NextCandidateIf(*enumerating_, [](std::string_view) { return true; }, word))
-    return word;
-  return {};
 }
 
 bool TSearchAnagrams::NextAnagram(TDic& dic, std::string_view& word) {
@@ -109,7 +103,7 @@ bool TSearchAnagrams::NextAnagram(TDic& dic, std::string_view& word) {
   // only anagrams leave it.
   auto isAnagram = [this](std::string_view w) { return IsAnagram(w); };
   while (DistinctPos <= DistinctCount) {
-    if (NextCandidateIf(dic, isAnagram, word)) return true;
+    if (NextCandidate(dic, isAnagram, word)) return true;
     ++DistinctPos;
     if (DistinctPos <= DistinctCount)
       dic.StartRange(Distinct[DistinctPos - 1], MinLength, Distinct[DistinctPos - 1], MaxLength);

@@ -11,6 +11,7 @@
 #include "OneMissingWalk.h"
 #include "Platform.h"
 #include "Search.h"
+#include "SilentPlatform.h"
 #include "UDict.h"
 
 namespace lexoran {
@@ -20,10 +21,11 @@ inline constexpr const char* kAnagramQuestion =
 
 class TSearchAnagrams : public AnagramOffer {
  public:
-  TSearchAnagrams(TDic& dictionary, Platform* platform)
-      : dictionary_(dictionary), platform_(platform) {}
+  /// `platform` asks the question; by default every answer is No.
+  explicit TSearchAnagrams(TDic& dictionary, Platform& platform = SilentPlatform::Instance())
+      : dictionary_(dictionary), platform_(&platform) {}
 
-  void SetPlatform(Platform* platform) { platform_ = platform; }
+  void SetPlatform(Platform& platform) { platform_ = &platform; }
 
   /// When `results` is empty and `pattern` has exactly one single-letter
   /// wildcard, asks the question and on Yes runs FindWithOneMissing.
@@ -44,9 +46,6 @@ class TSearchAnagrams : public AnagramOffer {
   void Prepare(const std::string& word, std::uint32_t minLength, std::uint32_t maxLength);
   /// The next anagram of the prepared candidate; false when exhausted.
   bool NextAnagram(TDic& dic, std::string_view& word);
-  /// The next unflagged word of the open range whose characters are all
-  /// among Letters; empty at the end of the range.
-  std::string_view NextCandidate();
   /// True when every letter of `word` can be taken from Letters, each
   /// occurrence at most once.
   bool IsAnagram(std::string_view word) const;
@@ -65,8 +64,7 @@ class TSearchAnagrams : public AnagramOffer {
 
  private:
   TDic& dictionary_;
-  Platform* platform_;
-  static constexpr std::uint8_t kFlagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
+  Platform* platform_;  // never null
   /// Every character of `word` is among Letters; no early exit, since which
   /// letter fails is unpredictable and words are short.
   bool InLetterSet(std::string_view word) const {
@@ -77,10 +75,11 @@ class TSearchAnagrams : public AnagramOffer {
   bool IsAnagramLong(std::string_view word) const;
   /// Prepare without opening a range.
   void SetCandidate(const std::string& word, std::uint32_t minLength, std::uint32_t maxLength);
-  /// NextCandidate on `dic`, passing over the candidates for which
-  /// `accept(word)` is false inside the store's walk.
+  /// The next unflagged word of the range open on `dic` whose characters
+  /// are all among Letters and which `accept(word)` takes, tested inside the
+  /// store's walk; false at the end of the range. NextAnagram's step.
   template <class Accept>
-  bool NextCandidateIf(TDic& dic, Accept&& accept, std::string_view& word);
+  bool NextCandidate(TDic& dic, Accept&& accept, std::string_view& word);
 
   std::array<std::uint8_t, 256> letterCounts_{};  // the pool, by byte value
   std::array<bool, 256> inSet_{};                 // the characters of Letters

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EntryListInternal.h"
 #include "LetterPool.h"
 #include "LinuxCalls.h"
 #include "PhraseAnagrams.h"
@@ -70,7 +71,7 @@ TDic* Bundled() {
   static std::unique_ptr<TDic> dic = [] {
     std::unique_ptr<TDic> d;
     if (FileBytes(FullDicPath()) < 0) return d;
-    d = std::make_unique<TDic>("/nonexistent/", &ThePlatform());
+    d = std::make_unique<TDic>("/nonexistent/", ThePlatform());
     d->Load(FullDicPath());
     return d;
   }();
@@ -84,7 +85,7 @@ TDic* BundledMapped() {
     std::unique_ptr<TDic> d;
     if (FileBytes(FullDicPath()) < 0) return d;
     GuardFileMaps("lexoran_bench: ", 2);
-    d = std::make_unique<TDic>("/nonexistent/", &ThePlatform());
+    d = std::make_unique<TDic>("/nonexistent/", ThePlatform());
     d->MapPackedFiles(true);
     d->Load(FullDicPath());
     return d;
@@ -111,7 +112,7 @@ void AddStoreCounters(benchmark::State& state, const TDic& dic, const std::strin
 
 void LoadPlain(benchmark::State& state, const std::string& path) {
   if (!NeedFile(state, path)) return;
-  TDic dic("/nonexistent/", &ThePlatform());
+  TDic dic("/nonexistent/", ThePlatform());
   for (auto _ : state) {
     dic.LoadText(path);
     benchmark::DoNotOptimize(dic.Entries.Count());
@@ -125,7 +126,7 @@ void BM_LoadPlainInsane(benchmark::State& state) { LoadPlain(state, InsanePath()
 void BM_LoadPackedFullDic(benchmark::State& state) {
   const std::string path = FullDicPath();
   if (!NeedFile(state, path)) return;
-  TDic dic("/nonexistent/", &ThePlatform());
+  TDic dic("/nonexistent/", ThePlatform());
   for (auto _ : state) {
     dic.Load(path);
     benchmark::DoNotOptimize(dic.Entries.Count());
@@ -140,7 +141,7 @@ void BM_MapPackedFullDicThenSearchCT(benchmark::State& state) {
   const std::string path = FullDicPath();
   if (!NeedFile(state, path)) return;
   GuardFileMaps("lexoran_bench: ", 2);
-  TDic dic("/nonexistent/", &ThePlatform());
+  TDic dic("/nonexistent/", ThePlatform());
   dic.MapPackedFiles(true);
   WordSearch search(dic, ThePlatform(), ThePlatform(), nullptr);
   VectorResultList results;
@@ -255,7 +256,7 @@ void Search(benchmark::State& state, SearchCase c, bool anagrams, bool mapped = 
     state.SkipWithError(("missing " + FullDicPath()).c_str());
     return;
   }
-  TSearchAnagrams anagram(*dic, &ThePlatform());
+  TSearchAnagrams anagram(*dic, ThePlatform());
   WordSearch search(*dic, ThePlatform(), ThePlatform(), anagrams ? &anagram : nullptr);
   for (const char* x = c.exclude; *x; ++x) search.ExcludeSet.set(static_cast<unsigned char>(*x));
   search.UseAbbrevs = search.UseForeign = search.UseCaps = c.allOptions;
@@ -319,7 +320,7 @@ void BM_FindWithOneMissing(benchmark::State& state, const char* pattern, bool by
     state.SkipWithError(("missing " + FullDicPath()).c_str());
     return;
   }
-  TSearchAnagrams anagram(*dic, &ThePlatform());
+  TSearchAnagrams anagram(*dic, ThePlatform());
   std::string known;
   for (const char* c = pattern; *c; ++c)
     if (*c >= 'a' && *c <= 'z') known += *c;

@@ -48,7 +48,7 @@ const std::vector<std::string>& IngWords() {
   static const std::vector<std::string> words = [] {
     SilentPlatform platform;
     NoView view;
-    TDic dic("/nonexistent/", &platform);
+    TDic dic("/nonexistent/", platform);
     dic.Load(FullDicPath());
     WordSearch search(dic, platform, view, nullptr);
     VectorResultList found;

@@ -91,7 +91,7 @@ int AnagramCommand::Run(const CommandContext& context) {
     return 2;
   }
   CliPlatform platform(context.err);
-  TDic dic(context.appDir, &platform);
+  TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   return Find(dic, context);
 }

@@ -1,20 +1,12 @@
 #include "BatchStores.h"
 
+#include <optional>
+
+#include "StoreFiller.h"
 #include "USearchAnagrams.h"
 
 namespace lexoran {
 namespace {
-
-// Appends words to a store being filled, each front-coded against the one
-// added before.
-struct Filling {
-  TDic* store = nullptr;
-  std::string prev;
-  void Add(std::string_view word, bool a, bool f, bool c) {
-    store->Entries.Add(PackEntry(prev, word, a, f, c));
-    prev.assign(word);
-  }
-};
 
 bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
 
@@ -24,11 +16,6 @@ char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) 
 
 std::size_t PairSlot(char first, char second) {
   return static_cast<std::size_t>(first - 'a') * 26 + static_cast<std::size_t>(second - 'a');
-}
-
-void Finish(TDic& store) {
-  store.BuildIndex();
-  store.Loaded = true;
 }
 
 }  // namespace
@@ -64,7 +51,7 @@ TDic& BatchStores::StoreOf(PairSplit& split, bool atEnd, char first, char second
 
 void BatchStores::SplitByLength() {
   byLengthMade_ = true;
-  std::vector<Filling> filling;
+  std::vector<std::optional<StoreFiller>> filling;
   dictionary_.StartRange('a', 1, 'z', static_cast<std::uint32_t>(dictionary_.MaxWordLength()));
   std::string_view word;
   bool a, f, c;
@@ -73,20 +60,20 @@ void BatchStores::SplitByLength() {
       filling.resize(word.size() + 1);
       byLength_.resize(word.size() + 1);
     }
-    Filling& to = filling[word.size()];
-    if (!to.store) {
+    std::optional<StoreFiller>& to = filling[word.size()];
+    if (!to) {
       byLength_[word.size()] = NewStore();
-      to.store = byLength_[word.size()].get();
+      to.emplace(*byLength_[word.size()]);
     }
-    to.Add(word, a, f, c);
+    to->Add(word, a, f, c);
   }
-  for (auto& store : byLength_)
-    if (store) Finish(*store);
+  for (auto& to : filling)
+    if (to) to->Finish();
 }
 
 void BatchStores::SplitByPair(PairSplit& split, bool atEnd) {
   split.made = true;
-  std::array<Filling, 26 * 26> filling;
+  std::array<std::optional<StoreFiller>, 26 * 26> filling;
   dictionary_.StartRange('a', 2, 'z', static_cast<std::uint32_t>(dictionary_.MaxWordLength()));
   std::string_view word;
   bool a, f, c;
@@ -97,15 +84,15 @@ void BatchStores::SplitByPair(PairSplit& split, bool atEnd) {
     const char second = Folded(atEnd ? word[n - 1] : word[1]);
     if (!IsLetter(first) || !IsLetter(second)) continue;
     const std::size_t slot = PairSlot(first, second);
-    Filling& to = filling[slot];
-    if (!to.store) {
+    std::optional<StoreFiller>& to = filling[slot];
+    if (!to) {
       split.stores[slot] = NewStore();
-      to.store = split.stores[slot].get();
+      to.emplace(*split.stores[slot]);
     }
-    to.Add(word, a, f, c);
+    to->Add(word, a, f, c);
   }
-  for (auto& store : split.stores)
-    if (store) Finish(*store);
+  for (auto& to : filling)
+    if (to) to->Finish();
 }
 
 }  // namespace lexoran

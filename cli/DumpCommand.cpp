@@ -39,7 +39,7 @@ void DumpCommand::AddOptions(CLI::App& command) {
 
 int DumpCommand::Run(const CommandContext& context) {
   CliPlatform platform(context.err);
-  TDic dic(context.appDir, &platform);
+  TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, file_)) return 2;
   LevelCache cache;
   const WordLevels& levels = cache.For(dic);

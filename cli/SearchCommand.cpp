@@ -167,9 +167,9 @@ int SearchCommand::SearchOne(const CommandContext& context) const {
   CliSearchView view(context.out, input_);
   std::unique_ptr<WordNet> wordNet;
   if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
-  TDic dic(context.appDir, &platform);
+  TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
-  TSearchAnagrams anagrams(dic, &platform);
+  TSearchAnagrams anagrams(dic, platform);
   WordSearch words(dic, platform, view, &anagrams);
   const bool ran = RunEvent(platform, [&] { words.DoSearch(); });
   if (std::string problem = words.LevelSource().TakeProblem(); !problem.empty())
@@ -216,7 +216,7 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   CliSearchView view(context.out, input_);
   std::unique_ptr<WordNet> wordNet;
   if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
-  TDic dic(context.appDir, &platform);
+  TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
   BatchStores stores(dic);
   LevelCache levels;
@@ -239,7 +239,7 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
     const bool ok = RunEvent(platform, [&] {
       const std::string pattern = NormalizePattern(line);
       TDic& store = IsValidPattern(pattern) ? stores.For(pattern, anagram_) : dic;
-      TSearchAnagrams anagrams(store, &platform);
+      TSearchAnagrams anagrams(store, platform);
       WordSearch search(store, platform, view, &anagrams);
       search.UseLevelsOf(dic, levels);
       search.DoSearch();

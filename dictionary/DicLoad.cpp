@@ -1,7 +1,6 @@
 // Opening a dictionary: the name typed, chosen or found through Dic.ini, and
 // the form the first byte decides.
 
-#include <optional>
 #include <string>
 
 #include "IniFile.h"
@@ -27,12 +26,12 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
   MaxWordLength();
   Entries.Clear();
   std::string name = fileName;
-  if (name.empty() && platform_) {
+  if (name.empty()) {
     platform_->ExecuteChooser(DictionaryChooser({}));
     name = platform_->ChooserFileName();
   }
   if (!files_->FileExists(name)) {
-    if (platform_) platform_->ShowMessage("Dictionary file " + name + " not found");
+    platform_->ShowMessage("Dictionary file " + name + " not found");
     return;
   }
   auto in = files_->OpenRead(name);
@@ -40,8 +39,7 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
   // the rest.
   char first = 0;
   std::size_t got = in->Read(&first, 1);
-  std::optional<BusyCursor> busy;
-  if (platform_) busy.emplace(*platform_);
+  BusyCursor busy(*platform_);
   bool indexed = false;
   try {
     struct Replay : ByteReader {
@@ -85,7 +83,7 @@ std::string TDic::FindDefaultFileName() const {
 
 void TDic::LoadDefault() {
   DefaultFileName = FindDefaultFileName();
-  if (!files_->IsRegularFile(DefaultFileName) && platform_) {
+  if (!files_->IsRegularFile(DefaultFileName)) {
     if (platform_->ExecuteChooser(DictionaryChooser(appDir_))) {
       DefaultFileName = platform_->ChooserFileName();
       IniFile(appDir_ + kSettingsFileName, *files_)

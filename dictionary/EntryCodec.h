@@ -13,6 +13,8 @@ inline constexpr std::uint8_t kAbbreviationBit = 0x40;
 inline constexpr std::uint8_t kForeignBit = 0x20;
 inline constexpr std::uint8_t kCapitalizedBit = 0x10;
 inline constexpr std::uint8_t kPrefixMask = 0x0F;
+/// The three flags a word may carry.
+inline constexpr std::uint8_t kFlagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
 
 /// The leading letters `word` shares with `prev`, at most 15: the p that
 /// front-codes it.

@@ -16,17 +16,7 @@
 #include "LineScan.h"
 #include "LinuxCalls.h"
 #include "Platform.h"
-
-#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
-#if defined(__clang__)
-// The header is written for C, and only GCC takes its _Bool in C++.
-#define _Bool bool
-#include <sys/platform/x86.h>
-#undef _Bool
-#else
-#include <sys/platform/x86.h>
-#endif
-#endif
+#include "ScanWay.h"
 
 namespace lexoran {
 
@@ -127,19 +117,6 @@ bool EntryList::ScanPlain(bool toTheEnd) {
 #endif
 bool EntryList::ScanWithPopcount(bool toTheEnd) {
   return lineEnd_ == 2 ? ScanBlocks<2, true>(toTheEnd) : ScanBlocks<1, true>(toTheEnd);
-}
-
-bool& detail::ScanUsesPopcount() {
-  // What the C library found out at start-up: asking the processor again
-  // costs a trap to the hypervisor on a virtual machine.
-#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
-  static bool uses = CPU_FEATURE_ACTIVE(POPCNT);
-#elif defined(__x86_64__)
-  static bool uses = false;
-#else
-  static bool uses = true;  // elsewhere the builtin is the instruction or as good
-#endif
-  return uses;
 }
 
 bool EntryList::TakeMapUnscanned(const FileMap& map, StartSink& sink) {

@@ -29,9 +29,4 @@ inline std::size_t LongEntrySize(const EntryList& list, std::size_t start) {
          list.LineEndSize() - start;
 }
 
-/// Whether scans of mapped lines count them with the popcount instruction:
-/// set once from what the processor has; a test may turn it off, to walk
-/// the other way on a processor that has it.
-bool& ScanUsesPopcount();
-
 }  // namespace lexoran::detail

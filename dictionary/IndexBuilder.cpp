@@ -1,14 +1,11 @@
 #include "IndexBuilder.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <limits>
 
 #include "EntryCodec.h"
 #include "EntryListInternal.h"
+#include "LineScan.h"
 
 namespace lexoran {
 
@@ -120,33 +117,7 @@ BatchTests TestBatch(const std::uint8_t* sizes, const std::uint8_t* firsts, std:
     longest = std::max(longest, sum);
   };
   one(0, prevLength);
-  std::size_t j = 1;
-#if defined(__SSE2__)
-  // Bytes throughout: p + size saturates at 255, which counts as special.
-  const __m128i low = _mm_set1_epi8(kPrefixMask), zero = _mm_setzero_si128(),
-                full = _mm_set1_epi8(static_cast<char>(0xFF));
-  __m128i specials = zero, bads = zero, most = zero;
-  auto load = [](const std::uint8_t* at) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  };
-  for (; j + 16 <= count; j += 16) {
-    const __m128i s = load(sizes + j), p = _mm_and_si128(load(firsts + j), low);
-    const __m128i sum = _mm_adds_epu8(p, s);
-    const __m128i sumBefore = _mm_adds_epu8(_mm_and_si128(load(firsts + j - 1), low),
-                                            load(sizes + j - 1));
-    specials = _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(sum, full),
-                                                   _mm_cmpeq_epi8(p, zero)));
-    // p beyond the length before: p >= p + size of the entry before.
-    bads = _mm_or_si128(bads, _mm_or_si128(_mm_cmpeq_epi8(s, zero),
-                                           _mm_cmpeq_epi8(_mm_max_epu8(p, sumBefore), p)));
-    most = _mm_max_epu8(most, sum);
-  }
-  special |= _mm_movemask_epi8(specials) != 0;
-  bad |= _mm_movemask_epi8(bads) != 0;
-  alignas(16) std::uint8_t lanes[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), most);
-  for (std::uint8_t lane : lanes) longest = std::max<unsigned>(longest, lane);
-#endif
+  std::size_t j = detail::TestEntries16(sizes, firsts, 1, count, special, bad, longest);
   for (; j < count; ++j) one(j, (firsts[j - 1] & kPrefixMask) + sizes[j - 1] - std::size_t{1});
   return {special != 0, bad != 0, longest};
 }

@@ -1,12 +1,16 @@
 #pragma once
 // Internal to the dictionary library: the tests on a block of 64 bytes that
-// line measuring runs on.
+// line measuring and the walk run on, and on the sizes of a batch of lines
+// that indexing runs on; with SSE2, 16 bytes at a time.
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include <cstddef>
 #include <cstdint>
+
+#include "EntryCodec.h"
 
 namespace lexoran::detail {
 
@@ -94,6 +98,52 @@ inline std::uint64_t SharesFewerBits64(const char* p, unsigned shared) {
   }
   return bits;
 #endif
+}
+
+/// The tests of a batch of lines on their sizes and first bytes, 16 lines
+/// at a time from line `j` on (j >= 1: the line before is read too), for as
+/// many whole runs of 16 as `count` holds: `special` is set when one has a
+/// p of 0 or a p + size of 255 or more, `bad` when one is empty or has a p
+/// beyond the length of the word before, and `longest` raised to the largest
+/// p + size (255 at most). Returns the first line left untested; without
+/// SSE2, `j`.
+inline std::size_t TestEntries16(const std::uint8_t* sizes, const std::uint8_t* firsts,
+                                 std::size_t j, std::size_t count, unsigned& special,
+                                 unsigned& bad, unsigned& longest) {
+#if defined(__SSE2__)
+  // Bytes throughout: p + size saturates at 255, which counts as special.
+  const __m128i low = _mm_set1_epi8(kPrefixMask), zero = _mm_setzero_si128(),
+                full = _mm_set1_epi8(static_cast<char>(0xFF));
+  __m128i specials = zero, bads = zero, most = zero;
+  auto load = [](const std::uint8_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  };
+  for (; j + 16 <= count; j += 16) {
+    const __m128i s = load(sizes + j), p = _mm_and_si128(load(firsts + j), low);
+    const __m128i sum = _mm_adds_epu8(p, s);
+    const __m128i sumBefore = _mm_adds_epu8(_mm_and_si128(load(firsts + j - 1), low),
+                                            load(sizes + j - 1));
+    specials = _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(sum, full),
+                                                   _mm_cmpeq_epi8(p, zero)));
+    // p beyond the length before: p >= p + size of the entry before.
+    bads = _mm_or_si128(bads, _mm_or_si128(_mm_cmpeq_epi8(s, zero),
+                                           _mm_cmpeq_epi8(_mm_max_epu8(p, sumBefore), p)));
+    most = _mm_max_epu8(most, sum);
+  }
+  special |= _mm_movemask_epi8(specials) != 0;
+  bad |= _mm_movemask_epi8(bads) != 0;
+  alignas(16) std::uint8_t lanes[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), most);
+  for (std::uint8_t lane : lanes) longest = longest > lane ? longest : lane;
+#else
+  (void)sizes;
+  (void)firsts;
+  (void)count;
+  (void)special;
+  (void)bad;
+  (void)longest;
+#endif
+  return j;
 }
 
 /// Bits set in `bits`: with kInstruction, by the popcount instruction,

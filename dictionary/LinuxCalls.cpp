@@ -11,7 +11,30 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+#if defined(__clang__)
+// The header is written for C, and only GCC takes its _Bool in C++.
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
+#endif
+
 namespace lexoran {
+
+bool HasFastPopcount() {
+  // What the C library found out at start-up: asking the processor again
+  // costs a trap to the hypervisor on a virtual machine.
+#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+  return CPU_FEATURE_ACTIVE(POPCNT);
+#elif defined(__x86_64__)
+  return false;
+#else
+  return true;
+#endif
+}
 
 void PrefaultForWrite(char* block, std::size_t size) {
 #if defined(MADV_POPULATE_WRITE)

@@ -23,6 +23,11 @@ char* MapFreshBlock(std::size_t size, bool hugePages);
 /// Gives back a block MapFreshBlock gave, of the same size.
 void UnmapFreshBlock(char* block, std::size_t size);
 
+/// Whether the processor counts a word's bits in one instruction: on
+/// x86-64, whether it has POPCNT, as the C library found at start-up;
+/// elsewhere true, where the builtin is that instruction or as good.
+bool HasFastPopcount();
+
 /// The last byte `c` in [text, text + size), or null (memrchr).
 const char* FindLastByte(const char* text, char c, std::size_t size);
 

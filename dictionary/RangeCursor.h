@@ -1,7 +1,8 @@
 #pragma once
 // A walk over one range of a store's words: its place in the entries and the
 // word decoded last. The store keeps one for StartRange and NextWord; a
-// caller may keep others, to walk several ranges at once.
+// caller may keep others, to walk several ranges at once. Its walk is
+// defined in RangeWalk.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,13 @@ class RangeCursor {
   void WalkToTheEnd(Accept& accept, Found& found, Place& place);
   void GrowDecodeBuffer(std::size_t needed);
   static std::uint64_t LineEndsAt(const char* bytes, std::size_t block, std::size_t size);
+  static bool NextBlock(const char* bytes, std::size_t size, std::size_t& block,
+                        std::uint64_t& ends);
+  static bool SkipSharedByLineEnds(const char* bytes, std::size_t size, std::size_t k,
+                                   std::int32_t end, std::int32_t& i, std::size_t& start,
+                                   std::size_t& block, std::uint64_t& ends);
+  static void SkipSharedBySizes(const EntryList& entries, std::size_t k, std::int32_t end,
+                                std::int32_t& i, std::size_t& start);
   std::size_t WalkStart();
 
   const TDic* dic_ = nullptr;

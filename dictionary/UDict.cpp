@@ -6,12 +6,13 @@
 
 #include "IndexBuilder.h"
 #include "Letters.h"
+#include "RangeWalk.h"
 
 namespace lexoran {
 
-TDic::TDic(std::string appDir, Platform* platform, FileSystem* files)
+TDic::TDic(std::string appDir, Platform& platform, FileSystem* files)
     : appDir_(std::move(appDir)),
-      platform_(platform),
+      platform_(&platform),
       files_(files ? files : &RealFileSystem()),
       starts_(std::make_unique<LetterStartSink>(Entries, index_)) {
   if (!appDir_.empty() && appDir_.back() != '/') appDir_ += '/';
@@ -46,8 +47,10 @@ void TDic::PrepareIndex(char first, char last) {
   if (IndexStale()) BuildIndex();
 }
 
-void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
-  OpenRange(cursor_, first, minLength, last, maxLength);
+bool TDic::NextWord(std::string_view& word, bool& abbreviation, bool& foreign,
+                    bool& capitalized) {
+  return NextWordIf([](std::string_view, std::uint8_t) { return true; }, word, abbreviation,
+                    foreign, capitalized);
 }
 
 void TDic::CompleteIndex() const {
@@ -55,6 +58,10 @@ void TDic::CompleteIndex() const {
   Entries.ScanToTheEnd();
   // Lines out of form were rewritten.
   if (IndexStale()) BuildLetterIndex(Entries, index_);
+}
+
+void TDic::StartRange(char first, std::uint32_t minLength, char last, std::uint32_t maxLength) {
+  OpenRange(cursor_, first, minLength, last, maxLength);
 }
 
 void TDic::OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, char last,

@@ -25,7 +25,7 @@
 //
 // The codec is in EntryCodec.h, the lines in EntryList.h, the index in
 // LetterIndex.h (built by IndexBuilder.h); the walk that NextWordIf inlines
-// is in UDictInternal.h.
+// is in RangeWalk.h.
 
 #include <array>
 #include <cstdint>
@@ -42,6 +42,7 @@
 #include "Platform.h"
 #include "ProgramDir.h"
 #include "RangeCursor.h"
+#include "SilentPlatform.h"
 
 namespace lexoran {
 
@@ -50,8 +51,8 @@ class LetterStartSink;
 class TDic {
  public:
   /// `appDir` ends in a path separator. `files` defaults to the real file
-  /// system; `platform` may be null (no chooser, messages or cursor).
-  explicit TDic(std::string appDir = ProgramDir(), Platform* platform = nullptr,
+  /// system; `platform` to one with no chooser, messages or cursor.
+  explicit TDic(std::string appDir = ProgramDir(), Platform& platform = SilentPlatform::Instance(),
                 FileSystem* files = nullptr);
   ~TDic();
   // Its cursor points back at it.
@@ -62,12 +63,13 @@ class TDic {
   /// looked for; ends in '/' unless empty.
   const std::string& AppDir() const { return appDir_; }
 
-  void SetPlatform(Platform* platform) { platform_ = platform; }
-  Platform* GetPlatform() const { return platform_; }
+  void SetPlatform(Platform& platform) { platform_ = &platform; }
+  Platform& GetPlatform() const { return *platform_; }
   void SetFileSystem(FileSystem* files);
 
-  /// The entries in list order. A caller may fill them itself (then calls
-  /// BuildIndex, or lets the next StartRange do it, and sets Loaded).
+  /// The entries in list order. A caller may fill them itself, through a
+  /// StoreFiller (StoreFiller.h), or by hand: then it calls BuildIndex, or
+  /// lets the next StartRange do it, and sets Loaded.
   EntryList Entries;
   /// True once a file was loaded (or Entries were filled by the caller).
   bool Loaded = false;
@@ -107,10 +109,10 @@ class TDic {
   /// The next word of the open range in list order, with its flags. `word`
   /// stays valid until the next StartRange/NextWord. False when the range is
   /// exhausted, or when no range was ever opened. Never yields an empty word.
-  bool NextWord(std::string_view& word, bool& abbreviation, bool& foreign, bool& capitalized) {
-    return NextWordIf([](std::string_view, std::uint8_t) { return true; }, word, abbreviation,
-                      foreign, capitalized);
-  }
+  bool NextWord(std::string_view& word, bool& abbreviation, bool& foreign, bool& capitalized);
+
+  // The walks below are defined in RangeWalk.h, which only the searches
+  // include: a search's loop inlines the walk and its test.
 
   /// NextWord, passing over the words of the range for which
   /// `accept(word, header)` is false, exactly as a caller skipping them
@@ -122,21 +124,15 @@ class TDic {
   /// past a word longer than maxLength.
   template <class Accept>
   bool NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
-                  bool& capitalized) {
-    return cursor_.NextWordIf(accept, word, abbreviation, foreign, capitalized);
-  }
+                  bool& capitalized);
   /// The entry number of the word NextWord or NextWordIf gave last.
   std::int32_t LastEntry() const { return cursor_.Entry(); }
   /// The rest of the open range through RangeCursor::ForEachWordIf.
   template <class Accept, class Visit>
-  void ForEachWordIf(Accept&& accept, Visit&& visit) {
-    cursor_.ForEachWordIf(accept, visit);
-  }
+  void ForEachWordIf(Accept&& accept, Visit&& visit);
   /// The rest of the open range through RangeCursor::WriteWordsIf.
   template <class Accept, class Lines>
-  void WriteWordsIf(Accept&& accept, Lines& lines) {
-    cursor_.WriteWordsIf(accept, lines);
-  }
+  void WriteWordsIf(Accept&& accept, Lines& lines);
 
   /// StartRange for a cursor of the caller's own: several ranges may be
   /// walked at once. A change to Entries, or a range opened later that
@@ -180,7 +176,7 @@ class TDic {
   void PrepareIndex(char first, char last);
 
   std::string appDir_;
-  Platform* platform_ = nullptr;
+  Platform* platform_;  // never null
   FileSystem* files_ = nullptr;
   // Mutable for the longest word, found when first asked for.
   mutable LetterIndex index_;
@@ -193,5 +189,3 @@ class TDic {
 };
 
 }  // namespace lexoran
-
-#include "UDictInternal.h"

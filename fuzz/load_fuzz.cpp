@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs.chunk = 1 + data[0] % 64;
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   fs.files["/mem/x.dic"] = text;
-  TDic dic("/mem/", nullptr, &fs);
+  TDic dic("/mem/", SilentPlatform::Instance(), &fs);
   dic.Load("/mem/x.dic");
   FUZZ_CHECK(dic.Loaded && !dic.IndexStale());
   {

@@ -31,6 +31,7 @@
 #include "ReferenceStore.h"
 #include "WalkProbes.h"
 #include "Search.h"
+#include "StoreFiller.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
 
@@ -158,10 +159,10 @@ int CheckOneMissing(std::uint8_t options, std::string_view rest) {
   files.chunk = 1 + (options >> 5) * 9;
   files.files["/mem/x.dic"] =
       cut == std::string_view::npos ? std::string() : std::string(rest.substr(cut + 1));
-  TDic dic("/mem/", nullptr, &files);
+  TDic dic("/mem/", SilentPlatform::Instance(), &files);
   dic.Load("/mem/x.dic");
   const std::vector<std::string> want = reference::OneMissingAnagrams(dic, pattern);
-  TSearchAnagrams anagrams(dic, nullptr);
+  TSearchAnagrams anagrams(dic);
   VectorResultList results;
   anagrams.FindWithOneMissing(pattern, results);
   FUZZ_CHECK(results.Items == want);
@@ -185,15 +186,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.input.UseCaps = options & 4;
   platform.confirm = options & 8;
 
-  TDic dic("/mem/", &platform, nullptr);
-  std::string prev;
-  for (const Word& w : kWords) {
-    dic.Entries.Add(PackEntry(prev, w.text, w.abbreviation, w.foreign, w.capitalized));
-    prev = w.text;
-  }
-  dic.BuildIndex();
-  dic.Loaded = true;
-  TSearchAnagrams anagrams(dic, &platform);
+  TDic dic("/mem/", platform);
+  StoreFiller filler(dic);
+  for (const Word& w : kWords) filler.Add(w.text, w.abbreviation, w.foreign, w.capitalized);
+  filler.Finish();
+  TSearchAnagrams anagrams(dic, platform);
   WordSearch search(dic, platform, platform, &anagrams);
   FUZZ_CHECK(RunEvent(platform, [&] { search.DoSearch(); }));
   FUZZ_CHECK(platform.errors.empty() && platform.busy == 0);

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryFileSystem fs;
   fs.chunk = 1 + size % 13;
   fs.files["/mem/t.txt"] = std::string(line);
-  TDic dic("/mem/", nullptr, &fs);
+  TDic dic("/mem/", SilentPlatform::Instance(), &fs);
   dic.LoadText("/mem/t.txt");
   std::vector<std::string> words;
   dic.StartRange('a', 0, 'z', UINT32_MAX);

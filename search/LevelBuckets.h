@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Letters.h"
 #include "LevelOrder.h"
 #include "ResultBatch.h"
 
@@ -70,7 +71,7 @@ class LevelBuckets {
       std::memcpy(word, from, kSlack);
     else
       std::memcpy(word, from, length);
-    if (raiseFirst) word[0] = static_cast<char>(word[0] - 32);
+    if (raiseFirst) word[0] = UpperCase(word[0]);
     word[length] = '\n';
     to.at += length + 1;
     ++to.count;

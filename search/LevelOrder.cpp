@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "Letters.h"
+#include "RangeWalk.h"
+#include "ShownWords.h"
 
 namespace lexoran {
 namespace {
@@ -34,9 +36,7 @@ bool KeyLess(const Key& x, const Key& y) {
 
 bool ShowsAs(std::string_view shown, std::string_view stored, bool capitalized) {
   if (shown.size() != stored.size()) return false;
-  const char first = capitalized && IsLowerLetter(stored[0])
-                         ? static_cast<char>(stored[0] - 32)
-                         : stored[0];
+  const char first = RaisesFirst(stored, capitalized) ? UpperCase(stored[0]) : stored[0];
   return shown[0] == first && shown.substr(1) == stored.substr(1);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "Letters.h"
 #include "SearchView.h"
 
 namespace lexoran {
@@ -27,7 +28,7 @@ class ResultBatch {
   /// letter raised when `raiseFirst`.
   [[gnu::always_inline]] void Keep(std::size_t length, bool raiseFirst) {
     char* to = bytes_.get() + used_;
-    if (raiseFirst) to[0] = static_cast<char>(to[0] - 32);
+    if (raiseFirst) to[0] = UpperCase(to[0]);
     used_ += length;
     to[length] = '\n';
     ++used_;

@@ -6,8 +6,10 @@
 #include "Letters.h"
 #include "MaskMatcher.h"
 #include "PrefixFailure.h"
+#include "RangeWalk.h"
 #include "ResultBatch.h"
 #include "Search.h"
+#include "ShownWords.h"
 
 namespace lexoran {
 
@@ -68,12 +70,10 @@ bool HoldsExcluded(std::string_view word, const std::array<bool, 256>& excluded)
   return false;
 }
 
-// A word of the search: the mask, and flags the search allows (flagged and
-// plain words interleave at random, so no branch on the flags). With
+// A word of the search: the mask, and flags the search allows. With
 // kPrefixes, it also tells the walk how early a word it turned away failed.
 template <class Matches, bool kPrefixes>
 struct SearchTest {
-  static constexpr std::uint8_t kFlagBits = kAbbreviationBit | kForeignBit | kCapitalizedBit;
   Matches matches;
   std::uint8_t allowed;
   const PrefixFailure* failing;
@@ -81,9 +81,7 @@ struct SearchTest {
   // Forced inline, here and below: in the walk's loop, a call per word
   // costs more than the test.
   [[gnu::always_inline]] bool operator()(std::string_view word, std::uint8_t header) const {
-    const std::uint8_t flags = header & kFlagBits;
-    const bool shown = (flags == 0) | ((flags & allowed) != 0);
-    return shown & matches(word);
+    return FlagsShown(header, allowed) & matches(word);
   }
   std::size_t FailingPrefix(std::string_view word) const
     requires kPrefixes
@@ -114,7 +112,7 @@ struct BatchLines {
   ResultBatch& batch;
   [[gnu::always_inline]] char* Room(std::size_t length) { return batch.Room(length); }
   [[gnu::always_inline]] void Take(std::string_view word, std::uint8_t header) {
-    batch.Keep(word.size(), (header & kCapitalizedBit) && IsLowerLetter(word[0]));
+    batch.Keep(word.size(), RaisesFirst(word, header & kCapitalizedBit));
   }
 };
 
@@ -128,7 +126,7 @@ struct LevelledLines {
   }
   [[gnu::always_inline]] void Take(std::string_view word, std::uint8_t header,
                                    std::int32_t entry) {
-    const bool raise = (header & kCapitalizedBit) && IsLowerLetter(word[0]);
+    const bool raise = RaisesFirst(word, header & kCapitalizedBit);
     if constexpr (kOrdered) buckets.KeepCopied(word.size(), raise, entry);
     else buckets.KeepFiltered(word.size(), raise, entry);
   }
@@ -195,8 +193,7 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
     excluded[static_cast<std::size_t>(c)] =
         ExcludeSet.test(static_cast<unsigned char>(LowerCase(static_cast<char>(c))));
   const MaskMatcher mask(pattern);
-  const std::uint8_t allowed = (UseAbbrevs ? kAbbreviationBit : 0) |
-                               (UseForeign ? kForeignBit : 0) | (UseCaps ? kCapitalizedBit : 0);
+  const std::uint8_t allowed = AllowedFlags(UseAbbrevs, UseForeign, UseCaps);
 
   // The mask and the flags are tested inside the store's walk, so only
   // fitting words leave it.
@@ -211,13 +208,7 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
     std::string shown;
     auto show = [&](std::string_view word, bool capitalized) {
       if (anyExcluded && HoldsExcluded(word, excluded)) return;
-      if (capitalized && IsLowerLetter(word[0])) {
-        shown.assign(word);
-        shown[0] = static_cast<char>(shown[0] - 32);
-        results.Add(shown);
-      } else {
-        results.Add(word);
-      }
+      results.Add(ShownWord(word, capitalized, shown));
     };
     // A walk that leaves its loop for each word it finds keeps that loop
     // lean, which pays while few words fit; where most do, leaving and
@@ -253,12 +244,7 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
       std::string shown;
       while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized)) {
         if (anyExcluded && HoldsExcluded(word, excluded)) continue;
-        if (capitalized && IsLowerLetter(word[0])) {
-          shown.assign(word);
-          shown[0] = static_cast<char>(shown[0] - 32);
-          word = shown;
-        }
-        levelled->Add(word, dic.LastEntry());
+        levelled->Add(ShownWord(word, capitalized, shown), dic.LastEntry());
       }
       return;
     }

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("lexoran2"));
 
   lexoran::TDic Dictionary;
-  lexoran::TSearchAnagrams AnagramSearcher(Dictionary, nullptr);
+  lexoran::TSearchAnagrams AnagramSearcher(Dictionary);
   lexoran::QtPlatform platform;
   lexoran::TWordCompleteForm WordCompleteForm(Dictionary, AnagramSearcher, platform);
   lexoran::TDicForm DicForm;

@@ -85,8 +85,8 @@ TWordCompleteForm::TWordCompleteForm(TDic& dictionary, TSearchAnagrams& anagrams
       results_(new ResultModel(this)),
       list_(*this) {
   ui->setupUi(this);
-  dictionary_.SetPlatform(&dialogs_);
-  anagrams.SetPlatform(&dialogs_);
+  dictionary_.SetPlatform(dialogs_);
+  anagrams.SetPlatform(dialogs_);
 
   ui->Edit1->setValidator(new LowerCaseValidator(ui->Edit1));
   ui->ListBox1->setModel(results_);

@@ -32,7 +32,7 @@ struct AnagramFixture : ::testing::Test {
   }
   FakePlatform platform;
   TDic dic{"/nowhere/"};
-  TSearchAnagrams anagrams{dic, &platform};
+  TSearchAnagrams anagrams{dic, platform};
   WordSearch search{dic, platform, platform, &anagrams};
 };
 
@@ -94,7 +94,7 @@ TEST(AnagramFlags, FlaggedWordsAreNeverProposed) {
                                                {"scat", false, false, true},
                                                {"acts"}});
   FakePlatform platform;
-  TSearchAnagrams anagrams(dic, &platform);
+  TSearchAnagrams anagrams(dic, platform);
   WordSearch search(dic, platform, platform, &anagrams);
   platform.input = {"tca?", "", true, true, true};
   platform.confirmAnswers = {true};
@@ -110,7 +110,7 @@ TEST(AnagramHelpers, CountsSortsAndPools) {
   EXPECT_EQ(letters, "acht");
 
   TDic dic("/nowhere/");
-  TSearchAnagrams anagrams(dic, nullptr);
+  TSearchAnagrams anagrams(dic);
   anagrams.Prepare("Tcaht", 5, 5);
   EXPECT_EQ(anagrams.Letters, "tcaht");
   EXPECT_EQ(anagrams.Distinct, "acht");
@@ -126,7 +126,7 @@ TEST(AnagramLongCandidates, BeyondEightBitLengths) {
   TDic dic("/nowhere/");
   FillDictionary(dic, Words{std::string(44, 'q') + "s", "s" + known});
   FakePlatform platform;
-  TSearchAnagrams anagrams(dic, &platform);
+  TSearchAnagrams anagrams(dic, platform);
   VectorResultList results;
   anagrams.FindWithOneMissing(known + "?", results);
   EXPECT_EQ(results.Items, Words{"s" + known});
@@ -146,7 +146,7 @@ TEST(AnagramDifferential, MatchesAScanOverGeneratedLists) {
     words.erase(std::unique(words.begin(), words.end()), words.end());
     TDic dic("/nowhere/");
     FillDictionary(dic, words);
-    TSearchAnagrams anagrams(dic, nullptr);
+    TSearchAnagrams anagrams(dic);
     std::string known;
     for (int k = rng() % 4; k > 0; --k) known += static_cast<char>('a' + rng() % 6);
     VectorResultList found;

@@ -8,6 +8,7 @@
 
 #include "AnagramReference.h"
 #include "Letters.h"
+#include "StoreFiller.h"
 #include "TestFiles.h"
 #include "USearchAnagrams.h"
 
@@ -20,14 +21,13 @@ using Words = std::vector<std::string>;
 
 // Raw entries, as a packed file made elsewhere may hold them.
 void FillRaw(TDic& dic, const Words& entries) {
-  dic.Entries.Clear();
-  for (const auto& e : entries) dic.Entries.Add(e);
-  dic.BuildIndex();
-  dic.Loaded = true;
+  StoreFiller filler(dic);
+  for (const auto& e : entries) filler.AddEntry(e);
+  filler.Finish();
 }
 
 Words OneWalk(TDic& dic, const std::string& pattern) {
-  TSearchAnagrams anagrams(dic, nullptr);
+  TSearchAnagrams anagrams(dic);
   VectorResultList results;
   results.Add("left over");
   anagrams.FindWithOneMissing(pattern, results);
@@ -35,7 +35,7 @@ Words OneWalk(TDic& dic, const std::string& pattern) {
 }
 
 Words ByCandidate(TDic& dic, const std::string& pattern) {
-  TSearchAnagrams anagrams(dic, nullptr);
+  TSearchAnagrams anagrams(dic);
   VectorResultList results;
   std::string known;
   for (char c : pattern) {

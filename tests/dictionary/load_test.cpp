@@ -59,7 +59,7 @@ TEST(NextLineWord, PositionAfterTheWordAndZeroAtTheEnd) {
 struct LoadFixture : ::testing::Test {
   TempDir dir;
   FakePlatform platform;
-  TDic dic{dir.Path(), &platform};
+  TDic dic{dir.Path(), platform};
 };
 
 TEST_F(LoadFixture, PlainTextGivesEachWordOnceSorted) {

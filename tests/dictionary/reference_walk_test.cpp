@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "EntryListInternal.h"
 #include "LinuxCalls.h"
 #include "ReferenceStore.h"
+#include "ScanWay.h"
 #include "WalkProbes.h"
 #include "TestFiles.h"
 #include "UDict.h"
@@ -132,7 +134,7 @@ std::vector<std::string> GeneratedEntries(std::mt19937& rng, const Spoil& spoil)
       if (e.size() > 1) e[1] = outside[rng() % 5];
     }
     if (spoil.headersOnly)
-      entries.insert(entries.begin() + any(), std::string(1, '\x80' | rng() % 3));
+      entries.insert(entries.begin() + any(), std::string(1, '\x80' | rng() % 16));
     if (spoil.longEntries)
       entries.insert(entries.begin() + any(), "\x80" + std::string(250 + rng() % 20, 'm'));
     if (spoil.empty) entries.insert(entries.begin() + any(), std::string());
@@ -188,23 +190,134 @@ TEST_F(ReferenceFixture, PackedFilesReadOrMappedWalkAsDefined) {
       const std::string path = dir.Write("list.dic", bytes);
       // Mapped lines are scanned one way or the other, by what the
       // processor has: both are tried where it has the popcount.
-      const bool popcount = detail::ScanUsesPopcount();
       const struct {
         const char* name;
         bool mapped, popcount;
-      } ways[] = {{"read", false, popcount},
-                  {"mapped", true, popcount},
+      } ways[] = {{"read", false, true},
+                  {"mapped", true, true},
                   {"mapped, counted without popcount", true, false}};
       for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        detail::ScanUsesPopcount() = way.popcount;
+        const detail::ScopedScanWay scanWay(way.popcount);
         TDic dic(dir.Path());
         dic.MapPackedFiles(way.mapped);
         dic.Load(path);
         ExpectSameWalks(dic, reference, rng);
       }
-      detail::ScanUsesPopcount() = popcount;
     }
+  }
+}
+
+// Lists some walk once got wrong, each with a rule, a range and what the
+// walk must list: held to the reference, and to the words written out, in
+// every way the store is filled and walked.
+struct FormerBug {
+  const char* name;
+  std::vector<std::string> entries;
+  PrefixRule rule;
+  char first, last;
+  std::uint32_t lo, hi;
+  std::vector<std::string> expected;
+};
+
+const FormerBug kFormerBugs[] = {
+    // The skip past a word too long passed over "ab" too, which shares two
+    // bytes with it and is short enough.
+    {"a skip past a word too long keeps the shorter word after it",
+     {"\x80" "abcd", "\x82", "\x80" "b"},
+     {1, 'b', 'z'}, 'a', 'b', 0, 2, {"ab/0"}},
+};
+
+// Calls `check` on a store filled with `entries` in every way there is:
+// added one by one, read from a file, and mapped, its lines counted with
+// and without the popcount.
+void EachWay(const TempDir& dir, const std::vector<std::string>& entries,
+             const std::function<void(TDic&)>& check) {
+  std::string bytes;
+  for (const std::string& e : entries) bytes += e + "\n";
+  const std::string path = dir.Write("list.dic", bytes);
+  const struct {
+    const char* name;
+    bool file, mapped, popcount;
+  } ways[] = {{"added", false, false, true},
+              {"read", true, false, true},
+              {"mapped", true, true, true},
+              {"mapped, counted without popcount", true, true, false}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const detail::ScopedScanWay scanWay(way.popcount);
+    TDic dic(dir.Path());
+    if (way.file) {
+      dic.MapPackedFiles(way.mapped);
+      dic.Load(path);
+    } else {
+      for (const std::string& e : entries) dic.Entries.Add(e);
+    }
+    check(dic);
+  }
+}
+
+TEST_F(ReferenceFixture, FormerBugsStayFixed) {
+  for (const FormerBug& bug : kFormerBugs) {
+    SCOPED_TRACE(bug.name);
+    ReferenceStore reference(bug.entries);
+    ASSERT_EQ(Taken(bug.rule, Walk(reference, bug.first, bug.lo, bug.last, bug.hi)),
+              bug.expected);
+    EachWay(dir, bug.entries, [&](TDic& dic) {
+      for (bool visit : {false, true})
+        EXPECT_EQ(RuleWalk(dic, bug.rule, visit, bug.first, bug.lo, bug.last, bug.hi),
+                  bug.expected)
+            << (visit ? "visited" : "walked");
+      EXPECT_EQ(Written(dic, bug.rule, bug.first, bug.lo, bug.last, bug.hi), bug.expected);
+    });
+  }
+}
+
+// A rule that notes every word the walk asks it about.
+struct AskedRule {
+  PrefixRule rule;
+  std::vector<std::string>* asked;
+  bool operator()(std::string_view word, std::uint8_t header) const {
+    asked->emplace_back(word);
+    return rule(word, header);
+  }
+  std::size_t FailingPrefix(std::string_view word) const { return rule.FailingPrefix(word); }
+};
+
+// The words after one that fails by its start, and share that start, are
+// passed over unread: the rule is never asked about them. The walk's
+// results would be the same if it read them, only slower.
+TEST_F(ReferenceFixture, WordsSharingAFailedStartAreNeverDecoded) {
+  const struct {
+    const char* name;
+    std::vector<std::string> words;
+    PrefixRule rule;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"the next words share exactly the failed start",
+       {"ab", "abc", "abd", "ac", "acb"}, {1, 'c', 'z'}, {"ab", "ac", "acb"}},
+      {"a longer shared run, ended by a word sharing less",
+       {"bxa", "bxaa", "bxab", "bxb", "bz"}, {2, 'b', 'z'}, {"bxa", "bxb", "bz"}},
+      {"a banned byte fails every word that shares it",
+       {"cq", "cqa", "cqb", "cqbc", "cr"}, {0, 'c', 'q'}, {"cq", "cr"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> entries;
+    std::string prev;
+    for (const std::string& w : c.words) {
+      entries.push_back(PackEntry(prev, w, false, false, false));
+      prev = w;
+    }
+    EachWay(dir, entries, [&](TDic& dic) {
+      std::vector<std::string> asked;
+      dic.StartRange('a', 0, 'z', UINT32_MAX);
+      std::string_view word;
+      bool a, f, co;
+      while (dic.NextWordIf(AskedRule{c.rule, &asked}, word, a, f, co)) {
+      }
+      EXPECT_EQ(asked, c.asked);
+    });
   }
 }
 
@@ -243,6 +356,8 @@ TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
        "ant\n\n\x81ts\n",
        false},
       {"a long entry", "\x80" + std::string(300, 'a') + "\n", false},
+      {"the longest short entry", "\x80" + std::string(253, 'a') + "\n", true},
+      {"the shortest long entry", "\x80" + std::string(254, 'a') + "\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,6 +372,36 @@ TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
     dic.Entries.Add("\x80zoo");
     EXPECT_FALSE(dic.Entries.Mapped());
     EXPECT_EQ(Walk(dic, 'z', 0, 'z', 9), std::vector<std::string>{"zoo/0"});
+  }
+}
+
+// A word that shares nothing, and the empty word with a word after it that
+// claims to share letters, begin a letter wherever they stand: at every
+// place of a block of 64 bytes, whole or the list's last, and across a
+// block's end. A mapped list's scan finds them by its blocks' bits.
+TEST_F(ReferenceFixture, LettersBeginAtEveryPlaceOfABlock) {
+  const std::vector<std::string> tails[] = {{"\x80" "bee"}, {"\x80", "\x83" "bee"}};
+  for (const std::string lineEnd : {"\n", "\r\n"}) {
+    for (const auto& tail : tails) {
+      for (std::size_t at = 2 + lineEnd.size(); at < 140; ++at) {
+        SCOPED_TRACE(::testing::Message() << tail.size() << " lines after the first, at " << at
+                                        << (lineEnd.size() == 2 ? ", crlf" : ""));
+        // The first line ends right before `at`.
+        std::string bytes = "\x80" + std::string(at - 1 - lineEnd.size(), 'a') + lineEnd;
+        for (const std::string& line : tail) bytes += line + lineEnd;
+        ReferenceStore reference(ReferenceStore::FileLines(bytes));
+        const std::string path = dir.Write("list.dic", bytes);
+        for (bool popcount : {true, false}) {
+          const detail::ScopedScanWay scanWay(popcount);
+          TDic dic(dir.Path());
+          dic.MapPackedFiles(true);
+          dic.Load(path);
+          ASSERT_EQ(Walk(dic, 'a', 0, 'a', UINT32_MAX), Walk(reference, 'a', 0, 'a', UINT32_MAX));
+          ASSERT_EQ(Walk(dic, 'b', 0, 'b', UINT32_MAX), Walk(reference, 'b', 0, 'b', UINT32_MAX));
+          ASSERT_EQ(dic.LetterStart(), reference.LetterStart());
+        }
+      }
+    }
   }
 }
 

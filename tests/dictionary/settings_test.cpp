@@ -16,7 +16,7 @@ using Words = std::vector<std::string>;
 struct DefaultFixture : ::testing::Test {
   TempDir dir;
   FakePlatform platform;
-  TDic dic{dir.Path(), &platform};
+  TDic dic{dir.Path(), platform};
   std::string Ini() const { return dir.Read("Dic.ini"); }
   bool HasIni() const { return RealFileSystem().FileExists(dir.Path() + "Dic.ini"); }
 };
@@ -63,7 +63,7 @@ TEST_F(DefaultFixture, ChoosingAFileRemembersIt) {
 
   // The next start loads it without asking.
   FakePlatform again;
-  TDic next(dir.Path(), &again);
+  TDic next(dir.Path(), again);
   next.LoadDefault();
   EXPECT_TRUE(again.choosers.empty());
   EXPECT_EQ(next.FileName, chosen);
@@ -91,7 +91,7 @@ TEST_F(DefaultFixture, EmptyValueAsksTwiceAndDoesNotRememberTheSecondChoice) {
 
   // Both cancelled: the not-found message with an empty name.
   FakePlatform other;
-  TDic fresh(dir.Path(), &other);
+  TDic fresh(dir.Path(), other);
   fresh.LoadDefault();
   EXPECT_EQ(other.choosers.size(), 2u);
   EXPECT_EQ(other.messages, Words{"Dictionary file  not found"});
@@ -121,7 +121,7 @@ TEST_F(DefaultFixture, WritingKeepsEveryOtherLine) {
 TEST_F(DefaultFixture, UnwritableSettingsEndLoadDefault) {
   // The settings file sits in a folder that does not exist, so it cannot be
   // written whoever runs the test.
-  TDic lost(dir.Path() + "no-such-folder/", &platform);
+  TDic lost(dir.Path() + "no-such-folder/", platform);
   std::string chosen = dir.Write("mine.txt", "alpha");
   platform.chooserAnswers.push_back({true, chosen});
   try {

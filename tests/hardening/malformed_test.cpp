@@ -153,7 +153,7 @@ TEST(MalformedDictionary, EachLoadsOrFailsAndListsWhatTheRowSays) {
     ScriptedFiles files;
     files.files["/d/x.dic"] = c.file;
     FakePlatform platform;
-    TDic dic("/d/", &platform, &files);
+    TDic dic("/d/", platform, &files);
     dic.Load("/d/x.dic");
     EXPECT_TRUE(dic.Loaded);
     EXPECT_TRUE(platform.messages.empty());
@@ -168,7 +168,7 @@ TEST(MalformedDictionary, SearchesOverBrokenEntriesFindOnlyRealFits) {
   ScriptedFiles files;
   files.files["/d/x.dic"] = "\x80" "cat\r\n\x83\xe9\r\n\x80\r\n\x80" "cot\r\n\x80" "dog\r\n";
   FakePlatform platform;
-  TDic dic("/d/", &platform, &files);
+  TDic dic("/d/", platform, &files);
   dic.Load("/d/x.dic");
   WordSearch search(dic, platform, platform);
   struct Case {
@@ -214,7 +214,7 @@ TEST(MalformedDictionary, UnreadableFilesFailWithTheSystemsReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakePlatform platform;
-    TDic dic(dir.Path(), &platform, c.fs);
+    TDic dic(dir.Path(), platform, c.fs);
     testing::FillDictionary(dic, {"old"});
     dic.FileName = "old.dic";
     EXPECT_FALSE(RunEvent(platform, [&] { dic.Load(c.path); }));
@@ -232,7 +232,7 @@ TEST(MalformedDictionary, RealFileWithoutReadPermission) {
   std::string path = dir.Write("locked.dic", "\x80" "ant\r\n");
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   FakePlatform platform;
-  TDic dic(dir.Path(), &platform);
+  TDic dic(dir.Path(), platform);
   EXPECT_FALSE(RunEvent(platform, [&] { dic.Load(path); }));
   EXPECT_EQ(platform.errors,
             std::vector<std::string>{"Cannot open file \"" + path + "\". Permission denied."});
@@ -259,7 +259,7 @@ TEST(MalformedDictionary, FileThatShrinksWhileReadKeepsWhatWasRead) {
     files.files["/d/x.dic"] = c.file;
     files.shrinksTo["/d/x.dic"] = c.cutAt;
     FakePlatform platform;
-    TDic dic("/d/", &platform, &files);
+    TDic dic("/d/", platform, &files);
     EXPECT_TRUE(RunEvent(platform, [&] { dic.Load("/d/x.dic"); }));
     EXPECT_TRUE(dic.Loaded);
     EXPECT_EQ(Dump(dic), c.listed);

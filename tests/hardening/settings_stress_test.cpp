@@ -455,7 +455,7 @@ TEST(SettingsStress, LoadDefaultStopsWhenTheSettingsCannotBeReplaced) {
     UnwritableFiles files(fail);
     FakePlatform platform;
     platform.chooserAnswers.push_back({true, chosen});
-    TDic dic(dir.Path(), &platform, &files);
+    TDic dic(dir.Path(), platform, &files);
     EXPECT_FALSE(RunEvent(platform, [&] { dic.LoadDefault(); }));
     const std::string ini = dir.Path() + "Dic.ini";
     EXPECT_EQ(platform.errors,

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <random>
 
+#include "EntryCodec.h"
 #include "FakePlatform.h"
+#include "ReferenceStore.h"
 #include "Search.h"
+#include "StoreFiller.h"
 #include "TestFiles.h"
 
 namespace lexoran {
@@ -134,13 +137,35 @@ TEST_F(SearchFixture, PatternsLongerThan255Letters) {
 // Masks with known letters near the start, and exclusions, on generated
 // lists with long shared starts: the walk passes over the words that begin
 // as a word turned away for its start, and must find what a check of every
-// word finds.
+// word finds. Every third list is as a packer elsewhere may have spoilt it,
+// some entries claiming more shared letters than the word before holds.
 TEST(GeneratedLists, FindWhatACheckOfEveryWordFinds) {
   std::mt19937 rng(1224);
   for (int round = 0; round < 30; ++round) {
-    const Words words = testing::GeneratedWords(rng, 600);
+    Words words = testing::GeneratedWords(rng, 600);
     TDic dic("/nowhere/");
-    FillDictionary(dic, words);
+    if (round % 3 == 2 && !words.empty()) {
+      std::vector<std::string> entries;
+      std::string prev;
+      for (const std::string& w : words) {
+        entries.push_back(PackEntry(prev, w, false, false, false));
+        if (rng() % 8 == 0) entries.back()[0] |= static_cast<char>(rng() % 16);
+        prev = w;
+      }
+      StoreFiller filler(dic);
+      for (const std::string& e : entries) filler.AddEntry(e);
+      filler.Finish();
+      // The words as the list defines them.
+      testing::ReferenceStore reference(entries);
+      words.clear();
+      reference.StartRange('a', 0, 'z', UINT32_MAX);
+      std::string word;
+      bool a, f, c;
+      while (reference.NextWord(word, a, f, c)) words.push_back(word);
+      if (words.empty()) continue;
+    } else {
+      FillDictionary(dic, words);
+    }
     FakePlatform platform;
     WordSearch search(dic, platform, platform);
     for (int q = 0; q < 30; ++q) {

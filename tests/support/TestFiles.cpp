@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "Platform.h"
+#include "StoreFiller.h"
 
 namespace lexoran::testing {
 
@@ -52,14 +53,9 @@ void FillDictionary(TDic& dic, const std::vector<std::string>& words) {
 }
 
 void FillDictionary(TDic& dic, const std::vector<FlaggedWord>& words) {
-  dic.Entries.Clear();
-  std::string prev;
-  for (const auto& w : words) {
-    dic.Entries.Add(PackEntry(prev, w.word, w.abbreviation, w.foreign, w.capitalized));
-    prev = w.word;
-  }
-  dic.BuildIndex();
-  dic.Loaded = true;
+  StoreFiller filler(dic);
+  for (const auto& w : words) filler.Add(w.word, w.abbreviation, w.foreign, w.capitalized);
+  filler.Finish();
 }
 
 std::vector<std::string> GeneratedWords(std::mt19937& rng, int maxCount) {

@@ -172,7 +172,7 @@ class WindowTest : public ::testing::Test {
 
   TempDir app;
   TDic dic{app.Path()};
-  TSearchAnagrams anagrams{dic, nullptr};
+  TSearchAnagrams anagrams{dic};
   WindowFake fake;
 
  private:

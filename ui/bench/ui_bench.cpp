@@ -36,7 +36,7 @@ void ClickToFilledList(benchmark::State& state, const char* pattern, const char*
                        const std::vector<const char*>& checked) {
   lexoran::TDic dictionary;
   SilentPlatform platform;
-  lexoran::TSearchAnagrams anagrams(dictionary, nullptr);
+  lexoran::TSearchAnagrams anagrams(dictionary);
   lexoran::TWordCompleteForm form(dictionary, anagrams, platform);
   dictionary.Load(LEXORAN_BENCH_FULL_DIC);
   if (!dictionary.Loaded || dictionary.Entries.Empty()) {

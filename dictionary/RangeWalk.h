@@ -1,9 +1,9 @@
 #pragma once
-// Internal to the store: the walk behind RangeCursor::NextWordIf and
+// Internal to the engine: the walk behind RangeCursor::NextWordIf and
 // TDic::NextWordIf, in a header so that a search's loop inlines it and its
 // test (most entries are decoded and passed over here, and a call per entry
-// would cost more than the decode).
-// Included by UDict.h; include that instead.
+// would cost more than the decode). Only the searches include it; the rest
+// of the program walks through TDic::NextWord.
 
 #include <cstring>
 #include <type_traits>
@@ -177,6 +177,66 @@ template <class Accept, class Lines>
   WalkToTheEnd(accept, take, place);
 }
 
+// On to the next 64 bytes of lines from `block`, with their line ends in
+// `ends`; false past the last.
+inline bool RangeCursor::NextBlock(const char* bytes, std::size_t size, std::size_t& block,
+                                   std::uint64_t& ends) {
+  block += 64;
+  if (block >= size) [[unlikely]]
+    return false;
+  ends = LineEndsAt(bytes, block, size);
+  return true;
+}
+
+// The entries after a word turned away for its first k bytes share them
+// while their own prefix is k or more, and so fail as well: they are passed
+// over by their line ends alone, 64 bytes at a time, up to the first line
+// that may share fewer. Leaves `i` at the last entry passed over, `start`
+// where the next begins (unless the range ends first); false when the lines
+// ran out.
+[[gnu::always_inline]] inline bool RangeCursor::SkipSharedByLineEnds(
+    const char* bytes, std::size_t size, std::size_t k, std::int32_t end, std::int32_t& i,
+    std::size_t& start, std::size_t& block, std::uint64_t& ends) {
+  const auto h = static_cast<std::uint8_t>(bytes[start]);
+  // An empty line ends a skip: the word after it shares nothing.
+  if ((h & kPrefixMask) < k || h == '\r' || h == '\n') return true;
+  std::uint64_t carry = 0;  // a line begins at the block's first byte
+  for (;;) {
+    const std::uint64_t starts = ends << 1 | carry;
+    const std::uint64_t stops = starts & detail::SharesFewerBits64(bytes + block, k);
+    const std::uint64_t before = stops ? (stops & -stops) - 1 : ~std::uint64_t{0};
+    const std::uint64_t passed = ends & before;
+    i += detail::BitCount(passed);
+    if (i + 1 >= end) return true;
+    if (stops) {
+      start = block + static_cast<std::size_t>(__builtin_ctzll(stops));
+      ends &= ~before;
+      return true;
+    }
+    carry = ends >> 63;
+    if (!NextBlock(bytes, size, block, ends)) return false;
+  }
+}
+
+// As SkipSharedByLineEnds, for measured lines: entry by entry, by their
+// sizes.
+[[gnu::always_inline]] inline void RangeCursor::SkipSharedBySizes(const EntryList& entries,
+                                                                  std::size_t k,
+                                                                  std::int32_t end,
+                                                                  std::int32_t& i,
+                                                                  std::size_t& start) {
+  const char* bytes = entries.Data();
+  const std::uint8_t* sizes = entries.MeasuredSizes();
+  const std::size_t lineEnd = entries.LineEndSize();
+  while (i + 1 < end) {
+    std::size_t s = sizes[i + 1];
+    if (s == 0 || (static_cast<std::uint8_t>(bytes[start]) & kPrefixMask) < k) break;
+    if (s == EntryList::kLongEntry) s = detail::LongEntrySize(entries, start);
+    start += s + lineEnd;
+    ++i;
+  }
+}
+
 // Decodes the range's entries from where the walk stands, and hands each
 // word of the length bounds that `accept` takes to `found`, which returns
 // true to stop the walk after it.
@@ -201,11 +261,10 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
   const std::size_t low = lengthLow_;
   const std::size_t span = lengthSpan_;
   std::size_t start = WalkStart();
-  // The line ends of the 64 bytes from `block` on, at `start` or after it:
-  // kept from the call before while the walk stays where it stopped.
   std::size_t block = start & ~std::size_t{63};
   std::uint64_t ends = 0;
   if constexpr (kFromLineEnds) {
+    // Kept from the call before while the walk stays where it stopped.
     if (endsKept_ && block == block_) {
       ends = ends_;
     } else if (start < entries.Size()) {
@@ -218,14 +277,17 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
     cursor_ = end;
     return false;
   };
-  // On to the next 64 bytes of lines; false past the last.
-  [[maybe_unused]] auto nextBlock = [&] {
-    block += 64;
-    if (block >= entries.Size()) [[unlikely]]
-      return false;
-    ends = LineEndsAt(bytes, block, entries.Size());
-    return true;
-  };
+  // At the top of each pass:
+  //   i       the entry decoded last (the one before the range at first);
+  //           the walk goes on while i + 1 < end
+  //   start   where entry i + 1 begins in the lines
+  //   length  the length of the word entry i decoded to, which `place`
+  //           holds (its first 15 bytes are all the next entry may keep)
+  //   block   (from line ends only) the aligned 64 bytes whose line ends
+  //           `ends` holds
+  //   ends    (from line ends only) those of them at or after `start`: the
+  //           first, or when none is left the first of a later block, ends
+  //           entry i + 1
   while (i + 1 < end) {
     ++i;
     const char* e = bytes + start;
@@ -235,7 +297,7 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
       // The lines were in form when scanned; should the file have changed
       // under the map since, the walk still ends within them.
       while (ends == 0)
-        if (!nextBlock()) return exhausted();
+        if (!NextBlock(bytes, entries.Size(), block, ends)) return exhausted();
       const std::size_t lf = block + static_cast<std::size_t>(__builtin_ctzll(ends));
       ends &= ends - 1;
       next = lf + 1;
@@ -300,10 +362,9 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
       word_ = place.Last(length);
       return true;
     }
-    // The entries after a word turned away for its first k bytes share
-    // them while their own prefix is k or more, and so fail as well: only
-    // their line ends are looked at. The word's first k bytes stay right for
-    // the entry the skip stops at, which shares fewer.
+    // How many first bytes of the word turned away fail every word that
+    // shares them. The word's first k bytes stay right for the entry a skip
+    // stops at, which shares fewer.
     std::size_t k = 0;
     if constexpr (requires { accept.FailingPrefix(std::string_view(word, length)); }) {
       k = accept.FailingPrefix(std::string_view(word, length));
@@ -314,38 +375,30 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
     }
     if (k == 0) continue;
     if constexpr (kFromLineEnds) {
-      const auto h = static_cast<std::uint8_t>(bytes[start]);
-      // An empty line ends a skip: the word after it shares nothing.
-      if ((h & kPrefixMask) < k || h == '\r' || h == '\n') continue;
-      // The lines to pass over begin after line ends; 64 bytes at a time,
-      // the first that may not is looked for.
-      std::uint64_t carry = 0;  // a line begins at the block's first byte
-      for (;;) {
-        const std::uint64_t starts = ends << 1 | carry;
-        const std::uint64_t stops = starts & detail::SharesFewerBits64(bytes + block, k);
-        const std::uint64_t before = stops ? (stops & -stops) - 1 : ~std::uint64_t{0};
-        const std::uint64_t passed = ends & before;
-        i += detail::BitCount(passed);
-        if (i + 1 >= end) break;
-        if (stops) {
-          start = block + static_cast<std::size_t>(__builtin_ctzll(stops));
-          ends &= ~before;
-          break;
-        }
-        carry = ends >> 63;
-        if (!nextBlock()) return exhausted();
-      }
+      if (!SkipSharedByLineEnds(bytes, entries.Size(), k, end, i, start, block, ends))
+        return exhausted();
     } else {
-      while (i + 1 < end) {
-        std::size_t s = sizes[i + 1];
-        if (s == 0 || (static_cast<std::uint8_t>(bytes[start]) & kPrefixMask) < k) break;
-        if (s == EntryList::kLongEntry) s = detail::LongEntrySize(entries, start);
-        start += s + lineEnd;
-        ++i;
-      }
+      SkipSharedBySizes(entries, k, end, i, start);
     }
   }
   return exhausted();
+}
+
+// The store's own walk, through its cursor.
+template <class Accept>
+bool TDic::NextWordIf(Accept&& accept, std::string_view& word, bool& abbreviation, bool& foreign,
+                      bool& capitalized) {
+  return cursor_.NextWordIf(accept, word, abbreviation, foreign, capitalized);
+}
+
+template <class Accept, class Visit>
+void TDic::ForEachWordIf(Accept&& accept, Visit&& visit) {
+  cursor_.ForEachWordIf(accept, visit);
+}
+
+template <class Accept, class Lines>
+void TDic::WriteWordsIf(Accept&& accept, Lines& lines) {
+  cursor_.WriteWordsIf(accept, lines);
 }
 
 }  // namespace lexoran

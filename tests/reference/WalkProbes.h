@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EntryCodec.h"
+#include "RangeWalk.h"
 #include "UDict.h"
 
 namespace lexoran::testing {
