@@ -3,15 +3,16 @@
 # hyperfine pipes the output away: grep then writes as it would to a
 # terminal or a file (with /dev/null it would stop at the first match).
 # Prints the median in milliseconds of each command given. The runs are
-# split into rounds that take the commands in turn, so that a slow spell of
-# a shared machine falls on each command alike rather than on whichever ran
-# then; a command's median is over the times of all its runs.
+# split into rounds of one run of each command, which take the commands
+# in turn, so that a slow spell of a shared machine falls on each command
+# alike rather than on whichever ran then; a command's median is over the
+# times of all its runs.
 medians() {
   local n="$1"
   shift
-  local rounds=5 warm=2
-  ((n < 10)) && rounds=1 warm=1
-  local per=$(((n + rounds - 1) / rounds))
+  local per=1 warm=1
+  ((n < per)) && per=$n
+  local rounds=$(((n + per - 1) / per))
   : >all-times.txt
   for ((round = 0; round < rounds; ++round)); do
     hyperfine -N --output=pipe --warmup "$warm" --runs "$per" --export-json times.json "$@" \

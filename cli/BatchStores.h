@@ -1,15 +1,27 @@
 #pragma once
-// A batch's copies of the dictionary's words, split three ways: by length,
-// by their first two letters and by their last two. A pattern without '*'
-// only ever meets words of its own length, one that begins with two letters
-// only words that begin with them, and one that ends with two letters only
-// words that end with them; so a batch of thousands of patterns walks a
-// small store for each instead of the whole dictionary each time.
+// A batch's copies of some of the dictionary's words: those of one length,
+// those that begin with one pair of letters, or those that end with one. A
+// pattern without '*' only ever meets words of its own length, one that
+// begins with two letters only words that begin with them, and one that
+// ends with two letters only words that end with them; so a batch that asks
+// many such patterns walks a small store for each instead of the whole
+// dictionary each time.
+//
+// A copy costs about one walk of the words it is made from, so it is made
+// only once the patterns it would have served have cost as much, searched
+// in the dictionary itself: a batch of a few patterns makes none, and no
+// batch spends much more than twice what it would have spent without
+// copies. The walk that makes one copy makes the others of its kind on the
+// way. All copies together hold no more than the dictionary's size, nor
+// more than half the memory the machine has free: past that, the copies
+// fewest patterns asked for are left out, and their patterns are searched
+// in the dictionary.
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "UDict.h"
 
@@ -17,30 +29,44 @@ namespace lexoran {
 
 class BatchStores {
  public:
-  explicit BatchStores(TDic& dictionary) : dictionary_(dictionary) {}
+  /// `memoryLimit`: the most the copies may hold together, in bytes; by
+  /// default the smaller of the dictionary's size and half the free memory.
+  explicit BatchStores(TDic& dictionary, std::size_t memoryLimit = kMachineLimit)
+      : dictionary_(dictionary), limit_(memoryLimit) {}
+
+  static constexpr std::size_t kMachineLimit = static_cast<std::size_t>(-1);
 
   /// The store to search `pattern` (trimmed, lower-case, valid) in: it holds,
   /// in the dictionary's order and with their flags, every word that the
   /// search of that pattern can list, rearrangements included when
-  /// `anagrams` is set. The dictionary itself when no smaller store does.
-  /// A split is made on its first use, from one walk of the dictionary.
+  /// `anagrams` is set. The dictionary itself when no smaller store is made
+  /// (yet) for it.
   TDic& For(const std::string& pattern, bool anagrams);
 
+  /// What the copies made so far hold, in bytes.
+  std::size_t BytesHeld() const { return held_; }
+
  private:
-  // Stores by a pair of letters, 'aa' to 'zz'.
-  struct PairSplit {
+  // One copy: the words of one length or of one pair of letters.
+  struct Slot {
+    double spent = 0;  // the walks its patterns took in the dictionary
     bool made = false;
-    std::array<std::unique_ptr<TDic>, 26 * 26> stores;
+    bool refused = false;  // it would not fit
+    std::unique_ptr<TDic> store;
   };
-  void SplitByLength();
-  void SplitByPair(PairSplit& split, bool atEnd);
-  TDic& StoreOf(PairSplit& split, bool atEnd, char first, char second);
-  std::unique_ptr<TDic> NewStore() const;
+  enum class Kind { Length, Start, End };
+
+  TDic& Serve(Slot& slot, Kind kind, std::size_t length, char first, char second,
+              double walks);
+  bool Make(Slot& slot, Kind kind, std::size_t length, char first, char second);
+  std::size_t Limit();
 
   TDic& dictionary_;
-  bool byLengthMade_ = false;
-  std::vector<std::unique_ptr<TDic>> byLength_;
-  PairSplit byStart_, byEnd_;
+  std::size_t limit_;
+  bool limitKnown_ = false;
+  std::size_t held_ = 0;
+  std::unordered_map<std::size_t, Slot> byLength_;
+  std::array<Slot, 26 * 26> byStart_, byEnd_;
   TDic empty_;
 };
 

@@ -434,8 +434,10 @@ TEST_F(CliFixture, BatchAnswersEachLineAndGoesOnPastBadOnes) {
   }
 }
 
-// A batch searches smaller stores made for it; each line's answers must be
-// those of the same pattern searched alone.
+// A batch searches smaller stores made for it once they pay; each line's
+// answers must be those of the same pattern searched alone, before the
+// stores are made and after. The patterns come three times, so that every
+// store is made and then used.
 TEST_F(CliFixture, BatchAnswersAsSingleSearchesDo) {
   // ab: abbreviation; paris: capitalized; tica: foreign.
   const std::string dict = dir.Write(
@@ -445,21 +447,25 @@ TEST_F(CliFixture, BatchAnswersAsSingleSearchesDo) {
   const std::vector<std::string> patterns = {
       "c?t", "?a?", "ca*", "*at", "*a*", "?", "??", "a*", "sc*t", "*t", "t?a?", "zq*?",
       "tca?", "zo*", "p*s", "*", "sc?t", "*ica", "tc*?", "*?tc"};
+  constexpr int kRounds = 3;
   std::string lines;
-  for (const auto& p : patterns) lines += p + '\n';
+  for (int round = 0; round < kRounds; ++round)
+    for (const auto& p : patterns) lines += p + '\n';
   const std::string file = dir.Write("patterns.txt", lines);
   const std::vector<std::vector<std::string>> optionSets = {
       {}, {"--anagram"}, {"--exclude", "c"}, {"--caps", "--abbrevs", "--foreign"}};
   for (const auto& options : optionSets) {
     SCOPED_TRACE(options.empty() ? "no options" : options[0]);
-    std::string expected;
+    std::string once;
     for (const auto& p : patterns) {
       std::vector<std::string> args = {"search", "--dict", dict};
       args.insert(args.end(), options.begin(), options.end());
       args.push_back(p);
       std::istringstream words(Lexoran(args).out);
-      for (std::string w; std::getline(words, w);) expected += p + '\t' + w + '\n';
+      for (std::string w; std::getline(words, w);) once += p + '\t' + w + '\n';
     }
+    std::string expected;
+    for (int round = 0; round < kRounds; ++round) expected += once;
     std::vector<std::string> args = {"search", "--dict", dict};
     args.insert(args.end(), options.begin(), options.end());
     args.insert(args.end(), {"--batch", file});
