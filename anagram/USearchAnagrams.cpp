@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ClassAnagrams.h"
 #include "Letters.h"
 #include "RangeWalk.h"
 
@@ -12,6 +13,16 @@ void TSearchAnagrams::OfferAnagrams(const std::string& pattern, ResultList& resu
   if (CountSingleUnknowns(pattern) != 1) return;
   if (!platform_->Confirm(kAnagramQuestion)) return;
   FindWithOneMissing(pattern, results);
+}
+
+void TSearchAnagrams::OfferClassAnagrams(const ClassPattern& pattern, ResultList& results) {
+  if (results.Count() != 0) return;
+  int unknowns = 0;
+  for (const PatternToken& t : pattern.Tokens()) unknowns += t.kind == PatternToken::Kind::kAny;
+  if (unknowns != 1) return;
+  if (!platform_ || !platform_->Confirm(kAnagramQuestion)) return;
+  results.Clear();
+  FindClassAnagrams(dictionary_, pattern, results);
 }
 
 int TSearchAnagrams::CountSingleUnknowns(std::string_view pattern) {

@@ -30,6 +30,9 @@ class TSearchAnagrams : public AnagramOffer {
   /// When `results` is empty and `pattern` has exactly one single-letter
   /// wildcard, asks the question and on Yes runs FindWithOneMissing.
   void OfferAnagrams(const std::string& pattern, ResultList& results) override;
+  /// The same offer for a pattern with classes, which count as known
+  /// positions: exactly one wildcard asks, and Yes runs FindClassAnagrams.
+  void OfferClassAnagrams(const ClassPattern& pattern, ResultList& results) override;
 
   /// Characters of `pattern` that are neither '*' nor 'a'..'z'.
   static int CountSingleUnknowns(std::string_view pattern);

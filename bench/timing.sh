@@ -1,5 +1,8 @@
 # Shell helpers shared by the comparison scripts: sourced, not run.
 
+# With ignore_failure set, a command that exits non-zero (a search that
+# finds nothing) is timed too.
+#
 # hyperfine pipes the output away: grep then writes as it would to a
 # terminal or a file (with /dev/null it would stop at the first match).
 # Prints the median in milliseconds of each command given. The runs are
@@ -15,7 +18,7 @@ medians() {
   local rounds=$(((n + per - 1) / per))
   : >all-times.txt
   for ((round = 0; round < rounds; ++round)); do
-    hyperfine -N --output=pipe --warmup "$warm" --runs "$per" --export-json times.json "$@" \
+    hyperfine -N ${ignore_failure:+-i} --output=pipe --warmup "$warm" --runs "$per" --export-json times.json "$@" \
       >/dev/null 2>&1
     # One line per command: its index and its run times in seconds.
     python3 -c '

@@ -11,6 +11,7 @@
 #include "LetterPool.h"
 #include "Output.h"
 #include "PhraseAnagrams.h"
+#include "SubAnagrams.h"
 #include "PrintableText.h"
 #include "Search.h"
 #include "UDict.h"
@@ -52,9 +53,12 @@ std::string_view AnagramCommand::Footer() const {
   return "Words are listed in dictionary order, with the same category options as the "
          "search; capitalized words are shown with a capital. With --order common and "
          "--max-level a phrase is as common as its rarest word.\n\n"
+         "With --sub, the words made from some of the letters, each used at most as often as "
+         "given: the longest first, words of one length in dictionary order.\n\n"
          "Exit status: 0 words listed, 1 no words found, 2 error.\n\n"
          "Examples:\n"
          "  lexoran anagram aenrst\n"
+         "  lexoran anagram --sub aenrstl\n"
          "  lexoran anagram 'aenrst?\?'\n"
          "  lexoran anagram --words 2 dictionary\n"
          "  lexoran anagram --fit 'b?n??\?' aaabnn";
@@ -67,14 +71,23 @@ void AnagramCommand::AddOptions(CLI::App& command) {
   auto* words = command.add_option(
       "--words", words_,
       "List every way to split the letters into at most N words (1 to 64), each phrase once: "
-      "its words in dictionary order, the phrases in dictionary order (not with --fit)");
+      "its words in dictionary order, the phrases in dictionary order (not with --fit or --sub)");
   words->type_name("N");
   fitOption_ = command
-      .add_option("--fit", fit_,
-                  "List only the words that also fit PATTERN (the search's pattern syntax; "
-                  "not with --words)")
-      ->type_name("PATTERN")
-      ->excludes(words);
+                   .add_option("--fit", fit_,
+                               "List only the words that also fit PATTERN (the search's "
+                               "pattern syntax; not with --words or --sub)")
+                   ->type_name("PATTERN")
+                   ->excludes(words);
+  auto* sub = command
+                  .add_flag("--sub", sub_,
+                            "List the words made from some of the letters, each used at most "
+                            "as often as given, the longest first (not with --words or --fit)")
+                  ->excludes(words)
+                  ->excludes(fitOption_);
+  command.add_option("--min-length", minLength_, "With --sub, only words of at least N letters")
+      ->type_name("N")
+      ->needs(sub);
   command
       .add_option("LETTERS", letters_,
                   "The letters to use up, in any order; each '?' stands for any one letter; "
@@ -128,7 +141,9 @@ int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
       Diagnostic(context.err) << problem << '\n';
     PutInLevelOrder(dic, levels, levels_, held, written);
   };
-  if (words_ > 1) {
+  if (sub_) {
+    FindSubAnagrams(dic, pool, filter_, minLength_, results);
+  } else if (words_ > 1) {
     if (!FindPhraseAnagrams(dic, pool, filter_, words_, results)) {
       putHeld();
       writer.Flush();

@@ -2,6 +2,7 @@
 // `lexoran anagram`: the words, or phrases of up to N words, that use up
 // the given letters.
 
+#include <cstdint>
 #include <string>
 
 #include "Command.h"
@@ -38,6 +39,8 @@ class AnagramCommand : public Command {
   AnagramFilter filter_;
   unsigned words_ = 1;  // at most this many words to a phrase
   std::string fit_;     // a pattern every word must fit too; empty: none
+  bool sub_ = false;    // words of some of the letters, longest first
+  std::uint32_t minLength_ = 0;
   LevelChoice levels_;
   CLI::Option* fitOption_ = nullptr;  // given at all, be it empty
 };

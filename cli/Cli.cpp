@@ -8,6 +8,7 @@
 #include "Diagnostic.h"
 #include "HelpFormatter.h"
 #include "Letters.h"
+#include "LinuxCalls.h"
 #include "Output.h"
 #include "Search.h"
 
@@ -168,8 +169,17 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
 
   const CommandContext context{out, err, appDir};
-  for (std::size_t i = 0; i < commands.size(); ++i)
-    if (parsers[i]->parsed()) return commands[i]->Run(context);
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (!parsers[i]->parsed()) continue;
+    const int status = commands[i]->Run(context);
+    // A dictionary changed in place while it was mapped may have shown
+    // words of neither version, with no fault to tell.
+    if (std::string changed; TakeChangedMapMessage(changed)) {
+      Diagnostic(err) << changed;
+      return 2;
+    }
+    return status;
+  }
   return 2;
 }
 

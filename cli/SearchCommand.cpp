@@ -30,8 +30,10 @@ namespace {
 // The search's inputs from the arguments, its results to stdout.
 class CliSearchView : public SearchView {
  public:
-  CliSearchView(std::ostream& out, SearchInput input) : results(out), input_(std::move(input)) {}
+  CliSearchView(std::ostream& out, SearchInput input, PatternOptions options)
+      : results(out), input_(std::move(input)), options_(std::move(options)) {}
   SearchInput ReadSearchInput() override { return input_; }
+  PatternOptions ReadPatternOptions() override { return options_; }
   ResultList& Results() override {
     return definitions ? static_cast<ResultList&>(*definitions) : results;
   }
@@ -42,7 +44,25 @@ class CliSearchView : public SearchView {
 
  private:
   SearchInput input_;
+  PatternOptions options_;
 };
+
+// After a search that found nothing: its near misses as N<TAB>WORD items in
+// place of "No words found". False when there are none.
+bool ListNearMisses(WordSearch& search, StreamResults& results) {
+  const std::vector<NearMissGroup> groups = search.NearMisses();
+  if (groups.empty()) return false;
+  results.Clear();
+  std::string item;
+  for (const NearMissGroup& group : groups)
+    for (const std::string& word : group.words) {
+      item = std::to_string(group.position) + '\t';
+      item += word;
+      results.Add(item);
+    }
+  results.EndUpdate();
+  return true;
+}
 
 // --define: WordNet is opened before the search, so that a database that
 // cannot be read fails the command before any line is written.
@@ -105,9 +125,19 @@ std::string_view SearchCommand::Footer() const {
          "N: ...\" and the batch goes on. With --line-buffered every pattern's answer, words "
          "or none, ends with an empty line and is written out at once. Exit status: 0 when "
          "any pattern found words, 1 when none did, 2 when any line failed.\n\n"
+         "With --classes a pattern may also hold letter classes, one letter each: [abc] one "
+         "of a, b, c; [a-e] a range; [!abc] or [^abc] none of them; '@' a vowel (a e i o u); "
+         "'#' a consonant (y included).\n\n"
+         "With --near, a pattern that fits nothing lists instead the words that fit with one "
+         "of its known letters (or classes) changed, as N<TAB>WORD lines grouped by N, the "
+         "position counted among the pattern's letters ('*' counts for none), and exit "
+         "status 0 when there are any.\n\n"
          "Examples:\n"
          "  lexoran search _a_o_n_\n"
          "  lexoran search --exclude aeo '*ing'\n"
+         "  lexoran search --classes 'c@#e'\n"
+         "  lexoran search --include re '?\?\?\?\?'\n"
+         "  lexoran search --near crome\n"
          "  lexoran search --anagram 'aenrst?'\n"
          "  printf 'c?t\\n_a_o_n_\\n' | lexoran search --batch";
 }
@@ -120,6 +150,19 @@ void SearchCommand::AddOptions(CLI::App& command) {
   command.add_flag("--anagram", anagram_,
                    "When a pattern with exactly one unknown letter fits nothing, list the "
                    "words that rearrange its known letters plus any one letter");
+  command.add_flag("--classes", options_.UseClasses,
+                   "Read letter classes in the pattern: [abc], [a-e], [!abc] or [^abc], '@' "
+                   "for a vowel, '#' for a consonant");
+  command.add_option("--include", options_.Include,
+                     "Letters the words must contain, each at least as often as listed")
+      ->type_name("LETTERS");
+  command.add_option("--min-length", options_.MinLength, "List only words of at least N letters")
+      ->type_name("N");
+  command.add_option("--max-length", options_.MaxLength, "List only words of at most N letters")
+      ->type_name("N");
+  command.add_flag("--near", near_,
+                   "When the pattern fits nothing, list the words that fit with one known "
+                   "letter changed, as N<TAB>WORD lines");
   batch_ = command
                .add_option("--batch", batchFile_,
                            "Read the patterns one per line from FILE (default, or '-': standard "
@@ -165,7 +208,7 @@ int SearchCommand::SearchOne(const CommandContext& context) const {
     return 2;
   }
   CliPlatform platform(err, anagram_);
-  CliSearchView view(context.out, input_);
+  CliSearchView view(context.out, input_, options_);
   std::unique_ptr<WordNet> wordNet;
   if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
   TDic dic(context.appDir, platform);
@@ -177,6 +220,10 @@ int SearchCommand::SearchOne(const CommandContext& context) const {
     Diagnostic(err) << problem << '\n';
   if (!ran) return 2;
   if (platform.messageShown) return 2;
+  if (view.results.noWordsFound && near_ && ListNearMisses(words, view.results)) {
+    view.results.Flush();
+    return 0;
+  }
   view.results.Flush();
   if (view.results.noWordsFound) {
     Diagnostic(err) << kNoWordsFound << '\n';
@@ -214,7 +261,7 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
     in = &file;
   }
   CliPlatform platform(err, anagram_);
-  CliSearchView view(context.out, input_);
+  CliSearchView view(context.out, input_, options_);
   std::unique_ptr<WordNet> wordNet;
   if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
   TDic dic(context.appDir, platform);
@@ -240,11 +287,18 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
     view.results.SetPrefix(line + '\t');
     const bool ok = RunEvent(platform, [&] {
       const std::string pattern = NormalizePattern(line);
-      TDic& store = IsValidPattern(pattern) ? stores.For(pattern, anagram_) : dic;
+      // The smaller stores hold what a plain pattern's own search can meet;
+      // limits, classes and a near miss's freed letter may meet more.
+      const bool plainStore = IsValidPattern(pattern) && options_.Include.empty() &&
+                              options_.MinLength == 0 && options_.MaxLength == UINT32_MAX &&
+                              !(near_ && pattern.find('*') != std::string::npos);
+      TDic& store = plainStore ? stores.For(pattern, anagram_) : dic;
       TSearchAnagrams anagrams(store, platform);
       WordSearch search(store, platform, view, &anagrams);
       search.UseLevelsOf(dic, levels);
       search.DoSearch();
+      if (near_ && view.results.noWordsFound && !platform.messageShown)
+        ListNearMisses(search, view.results);
     });
     if (std::string problem = levels.TakeProblem(); !problem.empty()) {
       view.results.Flush();

@@ -26,6 +26,8 @@ class SearchCommand : public Command {
   int SearchBatch(const CommandContext& context) const;
 
   SearchInput input_;
+  PatternOptions options_;
+  bool near_ = false;
   std::string dictFile_;
   bool anagram_ = false;
   bool define_ = false;

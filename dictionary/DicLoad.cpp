@@ -59,7 +59,8 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
     } replay(*in, first, got == 1);
     if (form == Form::Detect && got == 1 && (static_cast<unsigned char>(first) & kPackedBit)) {
       const FileMap map =
-          mapPacked_ ? MapFile(in->Descriptor(), name, EntryList::kPad, kLargestMap) : FileMap{};
+          mapPacked_ ? MapFile(in->Descriptor(), name, detail::EntryLines::kMapPad, kLargestMap)
+                     : FileMap{};
       indexed = map.bytes ? LoadPackedMap(map, Entries, index_, *starts_)
                           : LoadPacked(replay, Entries, index_);
     } else {

@@ -33,6 +33,7 @@ void EntryList::FreeBytes() {
   if (map_.bytes) {
     UnmapFile(map_);
     map_ = {};
+    mapOwned_ = false;
   } else {
     std::free(bytes_);
   }
@@ -43,12 +44,12 @@ void EntryList::FreeBytes() {
 void EntryList::Detach() {
   if (!map_.bytes) return;
   if (scanSink_) FinishScan();
-  if (!map_.bytes) return;  // rewritten by the scan
-  if (unmeasured_) MeasureAll(nullptr);
+  if (unmeasured_) MeasureEvery();
   char* own = static_cast<char*>(Reallocate(nullptr, used_ + kPad));
   std::memcpy(own, bytes_, used_);
   UnmapFile(map_);
   map_ = {};
+  mapOwned_ = false;
   bytes_ = own;
   cap_ = used_;
   Pad();
@@ -70,6 +71,7 @@ EntryList& EntryList::operator=(EntryList&& other) noexcept {
   std::swap(count_, other.count_);
   std::swap(lineEnd_, other.lineEnd_);
   std::swap(map_, other.map_);
+  std::swap(mapOwned_, other.mapOwned_);
   std::swap(unmeasured_, other.unmeasured_);
   return *this;
 }
@@ -80,6 +82,8 @@ void EntryList::CheckRoom(std::size_t moreEntries) const {
 }
 
 void EntryList::Grow(std::size_t needed) {
+  // An owned map has room for a line end or two past the file's bytes.
+  if (mapOwned_ && needed <= cap_) return;
   Detach();
   if (needed <= cap_) return;
   std::size_t cap = std::max({needed, cap_ * 2, std::size_t{256}});
@@ -150,10 +154,14 @@ void EntryList::AddLines(const char* lines, std::size_t size, std::size_t count)
   }
 }
 
+void EntryList::FinishScan() const { detail::EntryLines::ScanToTheEnd(*this); }
+
+void EntryList::MeasureEvery() const { detail::EntryLines::MeasureAll(*this, nullptr); }
+
 void EntryList::IndexEntries() const {
   if (scanSink_) FinishScan();
   if (startsFor_.Current(*this)) return;
-  if (unmeasured_) MeasureAll(nullptr);
+  if (unmeasured_) MeasureEvery();
   starts_.resize(count_ + 1);
   std::size_t start = 0;
   for (std::size_t i = 0; i < count_; ++i) {

@@ -20,11 +20,19 @@
 
 namespace lexoran {
 
+using detail::EntryLines;
+using detail::LineSink;
+using detail::ReadCost;
 using detail::Reallocate;
+using detail::StartSink;
 
 namespace {
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 constexpr std::size_t kLargestHint = std::size_t{256} << 20;
+// Scans of mapped lists this large give back the pages they pass over, a
+// stretch at a time.
+constexpr std::size_t kReleaseFrom = std::size_t{32} << 20;
+constexpr std::size_t kScanStretch = std::size_t{1} << 20;
 }  // namespace
 
 // The tests of MeasureBlocks for lines as read, on each block's line ends
@@ -33,18 +41,19 @@ constexpr std::size_t kLargestHint = std::size_t{256} << 20;
 // scan stands, to the end or until the sink has enough; false as soon as
 // the lines are not in form.
 template <std::size_t kLineEnd, bool kPopcount>
-[[gnu::always_inline]] inline bool EntryList::ScanBlocks(bool toTheEnd) {
-  const char* const bytes = bytes_;
-  const std::size_t size = used_;
+[[gnu::always_inline]] inline bool EntryLines::ScanBlocks(EntryList& l, bool toTheEnd,
+                                                          std::size_t until) {
+  const char* const bytes = l.bytes_;
+  const std::size_t size = l.used_;
   const bool crlf = kLineEnd == 2;
-  StartSink& sink = *scanSink_;
-  ScanState st = scan_;
-  std::size_t lines = count_;
+  StartSink& sink = *l.scanSink_;
+  EntryList::ScanState st = l.scan_;
+  std::size_t lines = l.count_;
 #if defined(__SSE2__)
   __m128i zeros = _mm_setzero_si128();
 #endif
   bool bad = false;
-  for (; st.base < size; st.base += 64) {
+  for (; st.base < until; st.base += 64) {
     const std::size_t base = st.base;
     const char* block = bytes + base;
     std::uint64_t mask = ~std::uint64_t{0};
@@ -79,7 +88,7 @@ template <std::size_t kLineEnd, bool kPopcount>
     if (ends) {
       // Only a line that crosses into this block can be long.
       const auto first = static_cast<std::ptrdiff_t>(base) + __builtin_ctzll(ends);
-      bad |= first - st.lastEnd - static_cast<std::ptrdiff_t>(kLineEnd) >= kLongEntry;
+      bad |= first - st.lastEnd - static_cast<std::ptrdiff_t>(kLineEnd) >= EntryList::kLongEntry;
       st.lastEnd = static_cast<std::ptrdiff_t>(base) + 63 - __builtin_clzll(ends);
     }
     if (bad) return false;
@@ -101,180 +110,232 @@ template <std::size_t kLineEnd, bool kPopcount>
 #if defined(__SSE2__)
   if (_mm_movemask_epi8(zeros) != 0) return false;
 #endif
-  scan_ = st;
-  count_ = lines;
+  l.scan_ = st;
+  l.count_ = lines;
   return true;
 }
 
 // The scan built twice: counting lines is a good part of it, and without
 // the instruction a count takes a dozen.
-bool EntryList::ScanPlain(bool toTheEnd) {
-  return lineEnd_ == 2 ? ScanBlocks<2, false>(toTheEnd) : ScanBlocks<1, false>(toTheEnd);
+bool EntryLines::ScanPlain(EntryList& l, bool toTheEnd, std::size_t until) {
+  return l.lineEnd_ == 2 ? ScanBlocks<2, false>(l, toTheEnd, until)
+                         : ScanBlocks<1, false>(l, toTheEnd, until);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("popcnt")]]
 #endif
-bool EntryList::ScanWithPopcount(bool toTheEnd) {
-  return lineEnd_ == 2 ? ScanBlocks<2, true>(toTheEnd) : ScanBlocks<1, true>(toTheEnd);
+bool EntryLines::ScanWithPopcount(EntryList& l, bool toTheEnd, std::size_t until) {
+  return l.lineEnd_ == 2 ? ScanBlocks<2, true>(l, toTheEnd, until)
+                         : ScanBlocks<1, true>(l, toTheEnd, until);
 }
 
-bool EntryList::TakeMapUnscanned(const FileMap& map, StartSink& sink) {
+bool EntryLines::TakeMapUnscanned(EntryList& l, const FileMap& map, StartSink& sink) {
   const char* text = map.bytes;
   const std::size_t size = map.size;
   // Lines of two bytes or more: past this, the count could outgrow what an
   // entry number holds, which a load must tell and a scan later must not.
-  constexpr std::size_t kLargest = std::size_t{1} << 31;
+  constexpr std::size_t kLargest =
+      2 * static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1);
   if (size == 0 || size > kLargest || text[size - 1] != '\n') return false;
-  Clear();
-  FreeBytes();
-  bytes_ = const_cast<char*>(text);
-  used_ = cap_ = size;
-  map_ = map;
+  l.Clear();
+  l.FreeBytes();
+  l.bytes_ = const_cast<char*>(text);
+  l.used_ = l.cap_ = size;
+  l.map_ = map;
   const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
-  lineEnd_ = firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
-  unmeasured_ = true;
-  scanSink_ = &sink;
-  scan_ = {};
+  l.lineEnd_ = firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
+  l.unmeasured_ = true;
+  l.scanSink_ = &sink;
+  l.scan_ = {};
   return true;
 }
 
-void EntryList::ScanMore() const {
-  if (scanSink_) Scan(false);
-}
-
-// Scanning fills in what the list already holds, unless the lines turn out
-// not to be in form: done for const callers too.
-void EntryList::Scan(bool toTheEnd) const {
-  auto& self = const_cast<EntryList&>(*this);
-  const bool kept =
-      detail::ScanUsesPopcount() ? self.ScanWithPopcount(toTheEnd) : self.ScanPlain(toTheEnd);
-  if (!kept) {
-    self.RewriteScanned();
-    return;
+// Scanning fills in what the list already holds; lines out of form are
+// rewritten where they lie, as the same entries. So it is done for const
+// callers too: nothing a caller took from the list moves.
+void EntryLines::Scan(const EntryList& list, bool toTheEnd) {
+  auto& l = const_cast<EntryList&>(list);
+  const bool popcount = detail::ScanUsesPopcount();
+  // A large list is scanned a stretch at a time, and the pages of lines
+  // that no walk of the range asked for will read are given back on the
+  // way: the scan then holds little more than the range in memory.
+  const bool release = l.used_ >= kReleaseFrom;
+  for (;;) {
+    const std::size_t until =
+        release ? std::min(l.used_, (l.scan_.base & ~(kScanStretch - 1)) + kScanStretch) : l.used_;
+    if (release) PrefaultForRead(l.bytes_ + l.scan_.base, until - l.scan_.base);
+    const bool kept =
+        popcount ? ScanWithPopcount(l, toTheEnd, until) : ScanPlain(l, toTheEnd, until);
+    if (!kept) {
+      RewriteScanned(l);
+      return;
+    }
+    if (release) {
+      const std::size_t upTo = std::min(l.scanSink_->UnneededBefore(), l.scan_.base);
+      if (upTo > l.scan_.released) {
+        ReleaseMapPages(l.bytes_ + l.scan_.released, upTo - l.scan_.released);
+        l.scan_.released = upTo;
+      }
+    }
+    if (l.scan_.base >= l.used_) break;
+    if (!toTheEnd && l.scanSink_->Enough()) return;
   }
-  if (scan_.base < used_) return;
-  StartSink* sink = scanSink_;
-  scanSink_ = nullptr;
+  StartSink* sink = l.scanSink_;
+  l.scanSink_ = nullptr;
   // Room for every size and a block's overshoot past the last.
-  self.GrowSizes(count_ + 64);
+  l.GrowSizes(l.count_ + 64);
   sink->Finished();
 }
 
-// Lines found out of form are copied and rewritten as TakeMap would have
-// read them; the map is given back.
-void EntryList::RewriteScanned() {
-  scanSink_ = nullptr;
-  const FileMap map = map_;
-  map_ = {};
-  Changed();
-  bytes_ = static_cast<char*>(Reallocate(nullptr, kPad));
-  used_ = cap_ = count_ = 0;
-  unmeasured_ = false;
-  Pad();
-  TakeMap(map, nullptr);
+// Lines found out of form are read again as TakeMap would have read them,
+// where they lie.
+void EntryLines::RewriteScanned(EntryList& l) {
+  // Lines that are no longer the file's, shrunk past the lines scanned,
+  // say, are a read error as a fault on them would have been.
+  EndIfMapChanged(l.map_);
+  l.scanSink_ = nullptr;
+  l.Changed();
+  l.unmeasured_ = false;
+  ReadMapped(l, nullptr);
 }
 
-EntryList::ReadCost EntryList::ReadLines(ByteReader& in, LineSink* sink) {
-  Clear();
+ReadCost EntryLines::ReadLines(EntryList& l, ByteReader& in, LineSink* sink) {
+  l.Clear();
   // The file goes straight into the buffer, and its lines stay where they
   // are read unless their line ends need rewriting. With the file's size
   // known, one read takes it all, and the next finds the end.
   // A size beyond any word list (a sparse file, say) is not taken on trust.
-  Grow(std::min(in.SizeHint(), kLargestHint) + 1);
+  l.Grow(std::min(in.SizeHint(), kLargestHint) + 1);
   ReadCost cost;
   // Each page is prefaulted once, when the buffer grows to hold it: a pipe
   // hands over a few KiB per read, and prefaulting all the room left before
   // each of them costs time that grows with the square of the size.
   std::size_t prefaulted = 0;  // the buffer is prefaulted up to here
   for (;;) {
-    if (used_ == cap_) Grow(used_ + kReadBlock);
-    if (prefaulted < cap_) {
-      const std::size_t from = std::max(prefaulted, used_);
-      PrefaultForWrite(bytes_ + from, cap_ - from);
+    if (l.used_ == l.cap_) l.Grow(l.used_ + kReadBlock);
+    if (prefaulted < l.cap_) {
+      const std::size_t from = std::max(prefaulted, l.used_);
+      PrefaultForWrite(l.bytes_ + from, l.cap_ - from);
       ++cost.prefaultCalls;
-      cost.prefaultedBytes += cap_ - from;
-      prefaulted = cap_;
+      cost.prefaultedBytes += l.cap_ - from;
+      prefaulted = l.cap_;
     }
-    const std::size_t n = in.Read(bytes_ + used_, cap_ - used_);
+    const std::size_t n = in.Read(l.bytes_ + l.used_, l.cap_ - l.used_);
     ++cost.reads;
     if (n == 0) break;
-    const char* zero = static_cast<const char*>(std::memchr(bytes_ + used_, 0, n));
+    const char* zero = static_cast<const char*>(std::memchr(l.bytes_ + l.used_, 0, n));
     if (zero) {
-      used_ = static_cast<std::size_t>(zero - bytes_);
+      l.used_ = static_cast<std::size_t>(zero - l.bytes_);
       break;
     }
-    used_ += n;
+    l.used_ += n;
   }
-  NormalizeLines(sink);
+  NormalizeLines(l, sink);
   return cost;
 }
 
-void EntryList::TakeMap(const FileMap& map, LineSink* sink) {
-  Clear();
-  const char* text = map.bytes;
-  const std::size_t size = map.size;
-  // A rewrite would write through the map, and a last line without its end
-  // would get one; a byte 0 ends the text early.
-  if (size > 0 && text[size - 1] == '\n' && !std::memchr(text, 0, size)) {
-    FreeBytes();
-    bytes_ = const_cast<char*>(text);
-    map_ = map;
-    used_ = cap_ = size;
-    const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
-    lineEnd_ = firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
-    // A long entry's size is searched for in the lines at every walk; in
-    // lines that may change under the map, that search could run past them.
-    if (MeasureRead(0, size, sink) && !std::memchr(sizes_, kLongEntry, count_)) return;
-    count_ = 0;
-    if (sink) sink->Restart();
-    Detach();
-  } else {
-    Grow(size);
-    std::memcpy(bytes_, text, size);
-    used_ = size;
-    UnmapFile(map);
-    const char* zero = static_cast<const char*>(std::memchr(bytes_, 0, used_));
-    if (zero) used_ = static_cast<std::size_t>(zero - bytes_);
-  }
-  NormalizeLines(sink);
+void EntryLines::TakeMap(EntryList& l, const FileMap& map, LineSink* sink) {
+  l.Clear();
+  l.FreeBytes();
+  l.bytes_ = const_cast<char*>(map.bytes);
+  l.map_ = map;
+  ReadMapped(l, sink);
 }
 
-void EntryList::NormalizeLines(LineSink* sink) {
-  char* text = bytes_;
-  const std::size_t size = used_;
-  Pad();
+// The lines of the list's map, read as ReadLines would read them. A byte 0
+// ends the text, and nothing past it is looked at. Lines in form stay as
+// they are mapped; others are rewritten where they are mapped, once the map
+// is the list's own. Either way the lines stay where they are: what Data()
+// gave stays valid, whichever call reads them.
+void EntryLines::ReadMapped(EntryList& l, LineSink* sink) {
+  const char* text = l.bytes_;
+  const std::size_t size = l.map_.size;
+  const char* zero = static_cast<const char*>(std::memchr(text, 0, size));
+  l.used_ = l.cap_ = zero ? static_cast<std::size_t>(zero - text) : size;
+  l.count_ = 0;
+  if (!zero && !l.mapOwned_ && size > 0 && text[size - 1] == '\n') {
+    const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
+    l.lineEnd_ = firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
+    // A long entry's size is searched for in the lines at every walk; in
+    // lines that may change under the map, that search could run past them.
+    if (MeasureRead(l, 0, size, sink) && !std::memchr(l.sizes_, EntryList::kLongEntry, l.count_))
+      return;
+    l.count_ = 0;
+    if (sink) sink->Restart();
+  }
+  OwnMap(l);
+  NormalizeLines(l, sink);
+}
+
+// Makes the mapped lines the list's own where they lie: every page copied
+// now, so that a change to the file no longer shows in them. Where the map
+// cannot be written, they are copied out of it.
+void EntryLines::OwnMap(EntryList& l) {
+  if (l.mapOwned_) return;
+  if (!OwnMapPages(l.map_, l.used_)) {
+    const FileMap map = l.map_;
+    l.map_ = {};
+    l.bytes_ = static_cast<char*>(Reallocate(nullptr, l.used_ + EntryList::kPad));
+    std::memcpy(l.bytes_, map.bytes, l.used_);
+    l.cap_ = l.used_;
+    UnmapFile(map);
+    return;
+  }
+  l.mapOwned_ = true;
+  l.cap_ = l.map_.length - EntryList::kPad;
+}
+
+void EntryLines::NormalizeLines(EntryList& l, LineSink* sink) {
+  char* text = l.bytes_;
+  const std::size_t size = l.used_;
+  l.Pad();
   // The first line end tells which form the lines are held to.
   const char* firstEnd = static_cast<const char*>(std::memchr(text, '\n', size));
-  lineEnd_ = firstEnd && firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
+  l.lineEnd_ = firstEnd && firstEnd > text && firstEnd[-1] == '\r' ? 2 : 1;
   std::size_t lastFrom = 0;  // where a last line with no line end begins
-  if (size > 0 && MeasureRead(0, size, sink)) {
+  if (size > 0 && MeasureRead(l, 0, size, sink)) {
     const char* nl = FindLastByte(text, '\n', size);
     lastFrom = nl ? static_cast<std::size_t>(nl - text) + 1 : 0;
   } else {
     // Rewritten in place to "\n" ends: CR, LF and their runs end a line,
     // and only a line with something in it is kept.
     if (sink) sink->Restart();
-    lineEnd_ = 1;
+    l.lineEnd_ = 1;
     std::size_t w = 0;
-    for (std::size_t r = 0; r < size; ++r) {
-      const char ch = text[r];
-      if (ch != '\n' && ch != '\r') {
-        text[w++] = ch;
-      } else if (w > lastFrom) {
-        text[w++] = '\n';
-        lastFrom = w;
+    for (std::size_t r = 0; r < size;) {
+      // Most blocks of 64 bytes keep every byte as it is: no CR, and no LF
+      // right after a line end. They are moved whole.
+      if (size - r >= 64) {
+        const std::uint64_t lf = detail::ByteBits64(text + r, '\n');
+        const std::uint64_t cr = detail::ByteBits64(text + r, '\r');
+        if (cr == 0 && (lf & lf << 1) == 0 && !((lf & 1) && w == lastFrom)) {
+          if (w != r) std::memmove(text + w, text + r, 64);
+          if (lf) lastFrom = w + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
+          w += 64;
+          r += 64;
+          continue;
+        }
+      }
+      for (const std::size_t end = std::min(size, r + 64); r < end; ++r) {
+        const char ch = text[r];
+        if (ch != '\n' && ch != '\r') {
+          text[w++] = ch;
+        } else if (w > lastFrom) {
+          text[w++] = '\n';
+          lastFrom = w;
+        }
       }
     }
-    used_ = w;
-    Pad();
-    MeasureRead(0, lastFrom, sink);
+    l.used_ = w;
+    l.Pad();
+    MeasureRead(l, 0, lastFrom, sink);
   }
-  if (used_ > lastFrom) {
-    EndLine(used_ - lastFrom);
+  if (l.used_ > lastFrom) {
+    l.EndLine(l.used_ - lastFrom);
     if (sink) {
-      const auto firstByte = static_cast<std::uint8_t>(bytes_[lastFrom]);
-      sink->Lines(count_ - 1, lastFrom, sizes_ + count_ - 1, &firstByte, 1);
+      const auto firstByte = static_cast<std::uint8_t>(l.bytes_[lastFrom]);
+      sink->Lines(l.count_ - 1, lastFrom, l.sizes_ + l.count_ - 1, &firstByte, 1);
     }
   }
 }

@@ -19,61 +19,66 @@
 
 namespace lexoran {
 
+using detail::EntryLines;
+using detail::LineSink;
+
 // Records the sizes of the entries held as '\n'-ended lines from `from` to
 // `to`.
 void EntryList::MeasureLines(std::size_t from, std::size_t to) {
   std::size_t lines = 0;
   GrowSizes(count_ + (to - from) + 8);
-  MeasureBlocks<false, 1>(from, to, nullptr, sizes_ + count_, count_, lines);
+  detail::EntryLines::MeasureBlocks<false, 1>(*this, from, to, nullptr, sizes_ + count_, count_,
+                                              lines);
   CheckRoom(lines);
   count_ += lines;
 }
 
 // The lines as read from a file, in either of the forms the list keeps.
-bool EntryList::MeasureRead(std::size_t from, std::size_t to, LineSink* sink) {
+bool EntryLines::MeasureRead(EntryList& l, std::size_t from, std::size_t to, LineSink* sink) {
   std::size_t lines = 0;
-  GrowSizes(count_ + (to - from) / lineEnd_ + 8);
-  std::uint8_t* out = sizes_ + count_;
-  const bool kept = lineEnd_ == 2 ? MeasureBlocks<true, 2>(from, to, sink, out, count_, lines)
-                                  : MeasureBlocks<true, 1>(from, to, sink, out, count_, lines);
+  l.GrowSizes(l.count_ + (to - from) / l.lineEnd_ + 8);
+  std::uint8_t* out = l.sizes_ + l.count_;
+  const std::size_t first = l.count_;
+  const bool kept = l.lineEnd_ == 2 ? MeasureBlocks<true, 2>(l, from, to, sink, out, first, lines)
+                                    : MeasureBlocks<true, 1>(l, from, to, sink, out, first, lines);
   if (!kept) return false;
-  CheckRoom(lines);
-  count_ += lines;
+  l.CheckRoom(lines);
+  l.count_ += lines;
   return true;
 }
 
 // Measuring fills in what the list already holds: no change to its
 // entries, so it is done for const callers too.
-void EntryList::MeasureAll(LineSink* sink) const {
-  if (scanSink_) FinishScan();
+void EntryLines::MeasureAll(const EntryList& l, LineSink* sink) {
+  if (l.scanSink_) Scan(l, true);
   // Lines a scan rewrote were measured then.
-  if (!unmeasured_) return;
-  const_cast<EntryList&>(*this).MeasureMapped(sink);
-  unmeasured_ = false;
+  if (!l.unmeasured_) return;
+  MeasureMapped(const_cast<EntryList&>(l), sink);
+  l.unmeasured_ = false;
 }
 
 // Every entry of mapped lines. Should the file have changed under the map
 // since it was scanned, the sizes no longer match the count, or hold one
 // whose line end would be searched for, and all become empty entries
 // instead, which list nothing and keep every walk within the lines.
-void EntryList::MeasureMapped(LineSink* sink) {
+void EntryLines::MeasureMapped(EntryList& l, LineSink* sink) {
   // Room for a size per byte: a file changed under the map may hold line
   // ends without the CR before them.
-  GrowSizes(used_ + 64);
-  std::uint8_t* out = sizes_;
+  l.GrowSizes(l.used_ + 64);
+  std::uint8_t* out = l.sizes_;
   std::size_t lines = 0;
   // Scanned, the lines are known to be in form; only a sink needs the
   // entries' first bytes.
   bool kept = true;
   if (sink)
-    kept = lineEnd_ == 2 ? MeasureBlocks<true, 2>(0, used_, sink, out, 0, lines)
-                         : MeasureBlocks<true, 1>(0, used_, sink, out, 0, lines);
-  else if (lineEnd_ == 2)
-    MeasureBlocks<false, 2>(0, used_, nullptr, out, 0, lines);
+    kept = l.lineEnd_ == 2 ? MeasureBlocks<true, 2>(l, 0, l.used_, sink, out, 0, lines)
+                           : MeasureBlocks<true, 1>(l, 0, l.used_, sink, out, 0, lines);
+  else if (l.lineEnd_ == 2)
+    MeasureBlocks<false, 2>(l, 0, l.used_, nullptr, out, 0, lines);
   else
-    MeasureBlocks<false, 1>(0, used_, nullptr, out, 0, lines);
-  if (!kept || lines != count_ || std::memchr(out, kLongEntry, count_))
-    std::memset(sizes_, 0, count_);
+    MeasureBlocks<false, 1>(l, 0, l.used_, nullptr, out, 0, lines);
+  if (!kept || lines != l.count_ || std::memchr(out, EntryList::kLongEntry, l.count_))
+    std::memset(l.sizes_, 0, l.count_);
 }
 
 // The line ends of each 64 bytes are taken eight at a time whether or not
@@ -85,13 +90,14 @@ void EntryList::MeasureMapped(LineSink* sink) {
 // recorded, as soon as they are not. Their first bytes go to `sink`, if
 // any, in batches that stay in the cache.
 template <bool kAsRead, std::size_t kLineEnd>
-bool EntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink,
-                              std::uint8_t* out, std::size_t firstEntry,
-                              std::size_t& measuredLines) {
+bool EntryLines::MeasureBlocks(const EntryList& l, std::size_t from, std::size_t to, LineSink* sink,
+                               std::uint8_t* out, std::size_t firstEntry,
+                               std::size_t& measuredLines) {
   // `out` has room for a size per line end, at least kLineEnd bytes each,
   // and eight more for the overshoot.
+  constexpr std::size_t kLongSize = EntryList::kLongEntry;
   // Locals: stores through the byte pointers below could alias members.
-  const char* const bytes = bytes_;
+  const char* const bytes = l.bytes_;
   const bool crlf = kLineEnd == 2;
   std::uint8_t* sizes = out;
   std::uint8_t* const first = sizes;
@@ -147,7 +153,7 @@ bool EntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink,
         // Past the last line end of the block this goes below zero, and
         // the byte it writes is never counted.
         const auto size = static_cast<std::size_t>(at - before - std::ptrdiff_t{kLineEnd});
-        out[k] = static_cast<std::uint8_t>(size < kLongEntry ? size : kLongEntry);
+        out[k] = static_cast<std::uint8_t>(size < kLongSize ? size : kLongSize);
         if constexpr (kAsRead) firstOut[k] = static_cast<std::uint8_t>(afterEnd[before]);
         before = at;
       }
@@ -172,14 +178,14 @@ bool EntryList::MeasureBlocks(std::size_t from, std::size_t to, LineSink* sink,
   return true;
 }
 
-bool EntryList::LongestFromLongLines(std::size_t& longest) const {
+bool EntryLines::LongestFromLongLines(const EntryList& l, std::size_t& longest) {
   // Only lines found in form throughout tell.
-  if (scanSink_) FinishScan();
-  if (!unmeasured_) return false;
+  if (l.scanSink_) Scan(l, true);
+  if (!l.unmeasured_) return false;
   constexpr std::size_t kLong = 15, kSettled = 28;
-  const char* const bytes = bytes_;
-  const std::size_t size = used_;
-  const auto lineEnd = static_cast<std::ptrdiff_t>(lineEnd_);
+  const char* const bytes = l.bytes_;
+  const std::size_t size = l.used_;
+  const auto lineEnd = static_cast<std::ptrdiff_t>(l.lineEnd_);
   // The longest as the long lines' own p would have it, and where the
   // first line of that length begins: no word is longer, and unless a p
   // beyond the word before cuts that line short, it is that long.
@@ -220,7 +226,7 @@ bool EntryList::LongestFromLongLines(std::size_t& longest) const {
     }
     lastEnd = at + 63 - __builtin_clzll(all);
   }
-  if (most < kSettled || DecodedLength(mostFrom, mostSize) != most) return false;
+  if (most < kSettled || DecodedLength(l, mostFrom, mostSize) != most) return false;
   longest = most;
   return true;
 }
@@ -229,23 +235,23 @@ bool EntryList::LongestFromLongLines(std::size_t& longest) const {
 // entries before it only as far back as its p may exceed the length before
 // it: to one whose p is within the suffix before it, or that shares
 // nothing.
-std::size_t EntryList::DecodedLength(std::size_t start, std::size_t size) const {
+std::size_t EntryLines::DecodedLength(const EntryList& l, std::size_t start, std::size_t size) {
   struct Entry {
     std::size_t p, size;
   };
   std::vector<Entry> chain;
   std::size_t shared;  // the letters the oldest entry of the chain takes
   for (;;) {
-    const std::size_t p = static_cast<unsigned char>(bytes_[start]) & kPrefixMask;
+    const std::size_t p = static_cast<unsigned char>(l.bytes_[start]) & kPrefixMask;
     chain.push_back({p, size});
     // Decoded against the empty word, or sharing nothing.
     if (start == 0 || p == 0) {
       shared = 0;
       break;
     }
-    const std::size_t prevEnd = start - lineEnd_;
-    const char* nl = prevEnd ? FindLastByte(bytes_, '\n', prevEnd) : nullptr;
-    const std::size_t prevStart = nl ? static_cast<std::size_t>(nl - bytes_) + 1 : 0;
+    const std::size_t prevEnd = start - l.lineEnd_;
+    const char* nl = prevEnd ? FindLastByte(l.bytes_, '\n', prevEnd) : nullptr;
+    const std::size_t prevStart = nl ? static_cast<std::size_t>(nl - l.bytes_) + 1 : 0;
     const std::size_t prevSize = prevEnd - prevStart;
     // The word before is at least as long as its suffix.
     if (prevSize >= 1 && p <= prevSize - 1) {

@@ -161,7 +161,7 @@ void LetterStartSink::SharesNothing(std::size_t entry, std::size_t start) {
 
 void LetterStartSink::Begin() {
   scan_.nextSlot = scan_.maxLength = scan_.prevLength = 0;
-  wanted_ = 0;
+  wanted_ = from_ = 0;
   scan_.index.lengthPending = true;
   scan_.index.builtFrom.Take(entries_);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "EntryList.h"
+#include "EntryListInternal.h"
 #include "LetterIndex.h"
 
 namespace lexoran {
@@ -31,9 +32,9 @@ struct IndexScan {
 
 /// Works out the index, but for its longest word, from the entries that
 /// share nothing alone, as a scan of lines taken by
-/// EntryList::TakeMapUnscanned shows them: a slot at a time, as far as it
+/// detail::EntryLines::TakeMapUnscanned shows them: a slot at a time, as far as it
 /// is asked to.
-class LetterStartSink final : public EntryList::StartSink {
+class LetterStartSink final : public detail::StartSink {
  public:
   LetterStartSink(const EntryList& entries, LetterIndex& index)
       : entries_(entries), scan_{index} {}
@@ -42,10 +43,18 @@ class LetterStartSink final : public EntryList::StartSink {
   void Begin();
   /// Whether slot `slot` (26: the entry count) is known.
   bool Knows(std::size_t slot) const { return scan_.nextSlot > slot; }
-  /// The scan may stop once `slot` is known.
-  void Want(std::size_t slot) { wanted_ = slot; }
+  /// The scan may stop once `slot` is known; the walk to come reads from
+  /// slot `from` on.
+  void Want(std::size_t from, std::size_t slot) {
+    from_ = from;
+    wanted_ = slot;
+  }
   void SharesNothing(std::size_t entry, std::size_t start) override;
   bool Enough() const override { return Knows(wanted_); }
+  /// Before the walk's first slot is known, every line scanned lies before it.
+  std::size_t UnneededBefore() const override {
+    return Knows(from_) ? scan_.index.pos[from_] : ~std::size_t{0};
+  }
   /// Completes the index; its longest word stays pending.
   void Finished() override;
 
@@ -53,12 +62,13 @@ class LetterStartSink final : public EntryList::StartSink {
   const EntryList& entries_;
   detail::IndexScan scan_;
   std::size_t wanted_ = 0;
+  std::size_t from_ = 0;
 };
 
 /// Works out the index of the lines a ReadLines measures, batch by batch,
 /// into `index`, as BuildLetterIndex would over a well-formed list: no entry
 /// empty and each entry's p within the word before.
-class LetterIndexSink final : public EntryList::LineSink {
+class LetterIndexSink final : public detail::LineSink {
  public:
   LetterIndexSink(const EntryList& entries, LetterIndex& index)
       : entries_(entries), scan_{index} {}

@@ -1,5 +1,6 @@
 #include "LinuxCalls.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
 #if defined(__clang__)
@@ -48,6 +50,25 @@ void PrefaultForWrite(char* block, std::size_t size) {
 #endif
 }
 
+void PrefaultForRead(const char* block, std::size_t size) {
+#if defined(MADV_POPULATE_READ)
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(block) + size + page - 1) & ~(page - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_READ);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
+
+void ReleaseMapPages(const char* block, std::size_t size) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(page - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 const char* FindLastByte(const char* text, char c, std::size_t size) {
   return static_cast<const char*>(::memrchr(text, c, size));
 }
@@ -71,6 +92,26 @@ std::string RunningProgramPath() {
 
 namespace {
 
+std::uint64_t ModifiedNs(const struct stat& st) {
+  return static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+         static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
+}
+
+// False when the mapped file's size, modification time or identity is no
+// longer what it was when it was mapped: it was changed in place.
+bool MappedFileUnchanged(const FileMap& map) {
+  struct stat st;
+  // A descriptor that could not be kept tells nothing.
+  if (map.fd < 0) return true;
+  return ::fstat(map.fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == map.size &&
+         st.st_ino == map.inode && st.st_dev == map.device && ModifiedNs(st) == map.modified;
+}
+
+// What TakeChangedMapMessage hands over: the message of the last map given
+// back whose file changed, or empty.
+std::mutex changedMutex;
+std::string changedMessage;
+
 // The maps open, for the fault handler: a slot is claimed by a nonzero
 // `end`, and its message is written before `begin` makes it visible.
 constexpr int kMapSlots = 16;
@@ -87,17 +128,20 @@ char guardPrefix[64];
 std::size_t guardPrefixSize = 0;
 std::atomic<int> guardStatus{2};
 
-// Only async-signal-safe calls here: the message was made in advance.
+// Ends the process with the read error of the map of `slot`. Only
+// async-signal-safe calls here: the message was made in advance.
+[[noreturn]] void EndWithReadError(const MapSlot& slot) {
+  ssize_t ignored = ::write(2, guardPrefix, guardPrefixSize);
+  ignored = ::write(2, slot.message, slot.messageSize);
+  (void)ignored;
+  ::_exit(guardStatus.load());
+}
+
 void OnBusError(int, siginfo_t* info, void*) {
   const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
   for (MapSlot& slot : mapSlots) {
     const std::uintptr_t begin = slot.begin.load();
-    if (begin != 0 && at >= begin && at < slot.end.load()) {
-      ssize_t ignored = ::write(2, guardPrefix, guardPrefixSize);
-      ignored = ::write(2, slot.message, slot.messageSize);
-      (void)ignored;
-      ::_exit(guardStatus.load());
-    }
+    if (begin != 0 && at >= begin && at < slot.end.load()) EndWithReadError(slot);
   }
   // Not a mapped file's fault: the usual end, once this handler returns.
   ::signal(SIGBUS, SIG_DFL);
@@ -160,20 +204,57 @@ FileMap MapFile(int fd, const std::string& path, std::size_t pad, std::size_t la
   const auto begin = reinterpret_cast<std::uintptr_t>(area);
   slot->end = begin + length;
   slot->begin = begin;
-  return {static_cast<const char*>(area), size, length};
+  FileMap map{static_cast<const char*>(area), size, length};
+  map.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  map.inode = st.st_ino;
+  map.device = st.st_dev;
+  map.modified = ModifiedNs(st);
+  return map;
 }
 
 void UnmapFile(const FileMap& map) {
   if (!map.bytes) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(map.bytes);
+  const bool changed = !MappedFileUnchanged(map);
   ::munmap(const_cast<char*>(map.bytes), map.length);
+  if (map.fd >= 0) ::close(map.fd);
   for (MapSlot& slot : mapSlots) {
     if (slot.begin.load() == begin) {
+      if (changed) {
+        const std::lock_guard<std::mutex> lock(changedMutex);
+        changedMessage.assign(slot.message, slot.messageSize);
+      }
       slot.begin = 0;
       slot.end = 0;
       break;
     }
   }
+}
+
+bool OwnMapPages(const FileMap& map, std::size_t size) {
+  char* const bytes = const_cast<char*>(map.bytes);
+  if (!bytes || ::mprotect(bytes, map.length, PROT_READ | PROT_WRITE) != 0) return false;
+  PrefaultForWrite(bytes, size);
+  // Where prefaulting is not to be had, a write to each page copies it.
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  volatile char* const pages = bytes;
+  for (std::size_t at = 0; at < size; at += page) pages[at] = pages[at];
+  return true;
+}
+
+void EndIfMapChanged(const FileMap& map) {
+  if (!map.bytes || MappedFileUnchanged(map)) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(map.bytes);
+  for (const MapSlot& slot : mapSlots)
+    if (slot.begin.load() == begin) EndWithReadError(slot);
+}
+
+bool TakeChangedMapMessage(std::string& message) {
+  const std::lock_guard<std::mutex> lock(changedMutex);
+  if (changedMessage.empty()) return false;
+  message.swap(changedMessage);
+  changedMessage.clear();
+  return true;
 }
 
 }  // namespace lexoran

@@ -3,6 +3,7 @@
 // system starts here.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace lexoran {
@@ -12,6 +13,15 @@ namespace lexoran {
 /// page fault per 4 KiB. Only a hint: where the kernel lacks it, nothing
 /// happens and the pages fault in as they are written.
 void PrefaultForWrite(char* block, std::size_t size);
+
+/// Maps in the whole pages of [block, block + size) of a map for reading in
+/// one call (madvise MADV_POPULATE_READ, Linux 5.14), so that reading them
+/// costs no page fault per few pages. Only a hint, as PrefaultForWrite.
+void PrefaultForRead(const char* block, std::size_t size);
+
+/// Gives back the whole pages of [block, block + size) of a read-only map
+/// (madvise MADV_DONTNEED): read again, they come from the file anew.
+void ReleaseMapPages(const char* block, std::size_t size);
 
 /// Whether the processor counts a word's bits in one instruction: on
 /// x86-64, whether it has POPCNT, as the C library found at start-up;
@@ -32,6 +42,10 @@ struct FileMap {
   const char* bytes = nullptr;
   std::size_t size = 0;    // the file's bytes when it was mapped
   std::size_t length = 0;  // the whole reservation, padding included
+  // The file as it was when mapped, kept open so that a change in place
+  // can be told from a replacement by rename, which leaves it as it was.
+  int fd = -1;
+  std::uint64_t inode = 0, device = 0, modified = 0;
 };
 
 /// From now on a fault on a mapped file's pages (the file shrank under the
@@ -48,7 +62,27 @@ void GuardFileMaps(const char* prefix, int status);
 /// size past `largest`, or when too many maps are open at once.
 FileMap MapFile(int fd, const std::string& path, std::size_t pad, std::size_t largest);
 
-/// Gives back what MapFile mapped; an empty map is left alone.
+/// Gives back what MapFile mapped; an empty map is left alone. A map whose
+/// file was changed in place meanwhile is noted for
+/// TakeChangedMapMessage.
 void UnmapFile(const FileMap& map);
+
+/// Ends the process as a fault on the map's pages would (GuardFileMaps)
+/// when its file was changed in place since it was mapped: for what would
+/// read lines a changed file no longer holds, where a fault need not come.
+void EndIfMapChanged(const FileMap& map);
+
+/// Whether the file of a map given back since the last call was changed
+/// in place while it was mapped, which a fault need not have told: then
+/// `message` is the read error the fault's would have been, without the
+/// prefix, and the note is cleared. For a program to ask when a command
+/// ends, once its stores are gone.
+bool TakeChangedMapMessage(std::string& message);
+
+/// Makes the map's pages, padding included, writable, and the pages of its
+/// first `size` bytes the process's own: copied now, so that a later change
+/// to the file no longer shows in them, and the file is never written.
+/// False, with nothing changed, where the system refuses.
+bool OwnMapPages(const FileMap& map, std::size_t size);
 
 }  // namespace lexoran

@@ -14,9 +14,9 @@ namespace lexoran {
 bool LoadPacked(ByteReader& in, EntryList& entries, LetterIndex& index);
 
 /// LoadPacked for the file `map` holds, which `entries` takes over: not
-/// scanned yet where it can be (EntryList::TakeMapUnscanned), with
+/// scanned yet where it can be (EntryLines::TakeMapUnscanned), with
 /// `starts` to find the index as far as it is asked for and its longest
-/// word pending; else as EntryList::TakeMap reads it.
+/// word pending; else as EntryLines::TakeMap reads it.
 bool LoadPackedMap(const FileMap& map, EntryList& entries, LetterIndex& index,
                    LetterStartSink& starts);
 

@@ -131,7 +131,8 @@ bool RangeCursor::NextWordIf(Accept&& accept, std::string_view& word, bool& abbr
   // Lines mapped and not measured are walked from their line ends, found
   // on the way: a second pass to measure them first would read them twice.
   BufferPlace place(*this);
-  if (dic_ && dic_->Entries.Unmeasured()) return Walk<true>(accept, take, place);
+  if (dic_ && detail::EntryLines::Unmeasured(dic_->Entries))
+    return Walk<true>(accept, take, place);
   return Walk<false>(accept, take, place);
 }
 
@@ -141,7 +142,7 @@ template <class Accept, class Found, class Place>
 [[gnu::always_inline]] inline void RangeCursor::WalkToTheEnd(Accept& accept, Found& found,
                                                              Place& place) {
   try {
-    if (dic_ && dic_->Entries.Unmeasured())
+    if (dic_ && detail::EntryLines::Unmeasured(dic_->Entries))
       Walk<true>(accept, found, place);
     else
       Walk<false>(accept, found, place);
@@ -226,7 +227,7 @@ inline bool RangeCursor::NextBlock(const char* bytes, std::size_t size, std::siz
                                                                   std::int32_t& i,
                                                                   std::size_t& start) {
   const char* bytes = entries.Data();
-  const std::uint8_t* sizes = entries.MeasuredSizes();
+  const std::uint8_t* sizes = detail::EntryLines::MeasuredSizes(entries);
   const std::size_t lineEnd = entries.LineEndSize();
   while (i + 1 < end) {
     std::size_t s = sizes[i + 1];
@@ -246,21 +247,22 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
   const EntryList& entries = dic_->Entries;
   // Entries emptied since the range was opened (a failed load) bound the
   // walk as well as the range's end; lines not scanned yet lie past it.
-  const auto count = static_cast<std::int32_t>(entries.ScannedCount());
+  const auto count = static_cast<std::int32_t>(detail::EntryLines::ScannedCount(entries));
   const std::int32_t end = end_ < count ? end_ : count;
   std::int32_t i = cursor_;
   if (i + 1 >= end) {
     cursor_ = i > end ? i : end;
     return false;
   }
+  // Finding the place may measure the entries: the pointers come after it.
+  std::size_t start = WalkStart();
   const char* bytes = entries.Data();
-  const std::uint8_t* sizes = entries.MeasuredSizes();
+  const std::uint8_t* sizes = detail::EntryLines::MeasuredSizes(entries);
   const std::size_t lineEnd = entries.LineEndSize();
   std::size_t length = word_.size();
   place.Begin();
   const std::size_t low = lengthLow_;
   const std::size_t span = lengthSpan_;
-  std::size_t start = WalkStart();
   std::size_t block = start & ~std::size_t{63};
   std::uint64_t ends = 0;
   if constexpr (kFromLineEnds) {

@@ -10,6 +10,8 @@
 
 namespace lexoran {
 
+using Lines = detail::EntryLines;
+
 TDic::TDic(std::string appDir, Platform& platform, FileSystem* files)
     : appDir_(std::move(appDir)),
       platform_(&platform),
@@ -28,20 +30,20 @@ void TDic::BuildIndex() { BuildLetterIndex(Entries, index_); }
 void TDic::PrepareIndex(char first, char last) {
   first = LowerCase(first);
   last = LowerCase(last);
-  if (Entries.ScanPending() && IsLowerLetter(first) && IsLowerLetter(last)) {
+  if (Lines::ScanPending(Entries) && IsLowerLetter(first) && IsLowerLetter(last)) {
     // A range ends where the slot after its last letter begins; the last
     // letter's range, at the entry count.
     const std::size_t needed = static_cast<std::size_t>(std::max(first, last) - 'a') + 1;
     if (!starts_->Knows(needed)) {
-      starts_->Want(needed);
+      starts_->Want(static_cast<std::size_t>(std::min(first, last) - 'a'), needed);
       if (needed == 26)
-        Entries.ScanToTheEnd();
+        Lines::ScanToTheEnd(Entries);
       else
-        Entries.ScanMore();
+        Lines::ScanMore(Entries);
     }
-  } else if (Entries.ScanPending()) {
+  } else if (Lines::ScanPending(Entries)) {
     // Not a letter: the range is empty, and bounded by the entry count.
-    Entries.ScanToTheEnd();
+    Lines::ScanToTheEnd(Entries);
   }
   // A scan that found the lines out of form rewrote them.
   if (IndexStale()) BuildIndex();
@@ -54,8 +56,8 @@ bool TDic::NextWord(std::string_view& word, bool& abbreviation, bool& foreign,
 }
 
 void TDic::CompleteIndex() const {
-  if (!Entries.ScanPending()) return;
-  Entries.ScanToTheEnd();
+  if (!Lines::ScanPending(Entries)) return;
+  Lines::ScanToTheEnd(Entries);
   // Lines out of form were rewritten.
   if (IndexStale()) BuildLetterIndex(Entries, index_);
 }
@@ -91,7 +93,7 @@ void TDic::OpenRange(RangeCursor& cursor, char first, std::uint32_t minLength, c
 
 void TDic::FindMaxWordLength() const {
   // Finishing a scan completes the index with its longest word pending.
-  Entries.ScanToTheEnd();
+  Lines::ScanToTheEnd(Entries);
   index_.lengthPending = false;
   // Lines a scan rewrote give the index anew, and their longest word.
   if (IndexStale()) {
@@ -99,14 +101,14 @@ void TDic::FindMaxWordLength() const {
     return;
   }
   std::size_t longest = 0;
-  if (Entries.Unmeasured() && Entries.LongestFromLongLines(longest)) {
+  if (Lines::Unmeasured(Entries) && Lines::LongestFromLongLines(Entries, longest)) {
     index_.maxWordLength = static_cast<std::int32_t>(
         std::min<std::size_t>(longest, std::numeric_limits<std::int32_t>::max()));
     return;
   }
   LetterIndex all;
   LetterIndexSink sink(Entries, all);
-  Entries.MeasureAll(&sink);
+  Lines::MeasureAll(Entries, &sink);
   if (!sink.Finish()) BuildLetterIndex(Entries, all);
   index_.maxWordLength = all.maxWordLength;
   index_.lengthPending = false;

@@ -8,8 +8,8 @@
 // walks.
 //
 // Input: byte 0 holds the options (bit 0 abbreviations, 1 foreign, 2
-// capitalized, 3 answer Yes to the anagram offer); then the pattern text, a
-// byte 0, and the exclusion text.
+// capitalized, 3 answer Yes to the anagram offer, 5 letter classes); then
+// the pattern text, a byte 0, and the exclusion text.
 //
 // With bit 4 of byte 0 set, the text after the pattern's byte 0 is a
 // dictionary file instead (bits 5..7 pick the read size), and the one-walk
@@ -20,6 +20,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -152,6 +153,123 @@ void CompareStoreWithReference(std::string_view input) {
   ::close(fd);
 }
 
+// A pattern with letter classes the slow way, for one the search took as
+// valid: each position a set of bytes, the '?' after a stretch's first '*'
+// dropped, then a recursive glob. Exponential, so only for short patterns.
+struct Position {
+  bool star = false;
+  std::bitset<256> bytes;
+};
+
+// The pattern's pieces: '*', one character, or a whole class.
+std::vector<std::string> ClassPieces(std::string_view pattern) {
+  std::vector<std::string> pieces;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const std::size_t end = pattern[i] == '[' ? pattern.find(']', i) : i;
+    pieces.emplace_back(pattern.substr(i, end - i + 1));
+    i = end;
+  }
+  return pieces;
+}
+
+std::vector<Position> ClassPositions(const std::vector<std::string>& pieces, std::size_t& n) {
+  auto letters = [](std::bitset<256>& bytes, char from, char to) {
+    for (char c = from; c <= to; ++c) {
+      bytes.set(static_cast<unsigned char>(c));
+      bytes.set(static_cast<unsigned char>(fuzz::UpperAscii(c)));
+    }
+  };
+  std::bitset<256> all, vowels;
+  letters(all, 'a', 'z');
+  for (char v : std::string_view("aeiou")) letters(vowels, v, v);
+  std::vector<Position> out;
+  n = 0;
+  bool afterStar = false;
+  for (const std::string& piece : pieces) {
+    const char c = piece[0];
+    if (c == '*') {
+      if (!afterStar) out.push_back({true, {}});
+      afterStar = true;
+      continue;
+    }
+    ++n;
+    Position p;
+    if (c == '@') p.bytes = vowels;
+    else if (c == '#') p.bytes = all & ~vowels;
+    else if (c >= 'a' && c <= 'z') letters(p.bytes, c, c);
+    else if (c == '[') {
+      const bool negated = piece[1] == '!' || piece[1] == '^';
+      for (std::size_t j = negated ? 2 : 1; j + 1 < piece.size(); ++j) {
+        const bool range = piece[j + 1] == '-';
+        letters(p.bytes, piece[j], piece[range ? j + 2 : j]);
+        if (range) j += 2;
+      }
+      if (negated) p.bytes = all & ~p.bytes;
+    } else {
+      if (!afterStar) out.push_back({false, std::bitset<256>().set()});
+      continue;
+    }
+    afterStar = false;
+    out.push_back(p);
+  }
+  return out;
+}
+
+bool ClassGlob(std::string_view word, const Position* p, const Position* end) {
+  if (p == end) return word.empty();
+  if (p->star) {
+    for (std::size_t k = 0; k <= word.size(); ++k)
+      if (ClassGlob(word.substr(k), p + 1, end)) return true;
+    return false;
+  }
+  return !word.empty() && p->bytes.test(static_cast<unsigned char>(word[0])) &&
+         ClassGlob(word.substr(1), p + 1, end);
+}
+
+bool FitsPieces(std::string_view word, const std::vector<std::string>& pieces) {
+  std::size_t n = 0;
+  const std::vector<Position> positions = ClassPositions(pieces, n);
+  return word.size() >= n && ClassGlob(word, positions.data(), positions.data() + positions.size());
+}
+
+int CheckClasses(fuzz::ScriptedPlatform& platform, WordSearch& search) {
+  const std::string pattern = NormalizePattern(platform.input.Pattern);
+  std::string error;
+  const auto parsed = ClassPattern::Parse(pattern, true, error);
+  if (pattern.empty() || !parsed) {
+    FUZZ_CHECK(platform.results.empty());
+    FUZZ_CHECK(platform.messages.size() == (pattern.empty() ? 0u : 1u));
+    return 0;
+  }
+  FUZZ_CHECK(platform.messages.empty());
+  const std::vector<std::string> pieces = ClassPieces(pattern);
+  if (pieces.size() > 12) return 0;
+  std::vector<std::string> want;
+  for (const Word& w : kWords) {
+    if ((w.abbreviation || w.foreign || w.capitalized) &&
+        !((w.abbreviation && platform.input.UseAbbrevs) ||
+          (w.foreign && platform.input.UseForeign) || (w.capitalized && platform.input.UseCaps)))
+      continue;
+    if (Excluded(w.text, platform.input.Exclude) || !FitsPieces(w.text, pieces)) continue;
+    std::string item(w.text);
+    if (w.capitalized) item[0] = fuzz::UpperAscii(item[0]);
+    want.push_back(item);
+  }
+  if (!want.empty()) FUZZ_CHECK(platform.results == want);
+  // Each near miss fits with its position freed, and not whole.
+  for (const NearMissGroup& group : search.NearMisses()) {
+    std::vector<std::string> freed = pieces;
+    for (std::size_t i = 0, position = 0; i < freed.size(); ++i)
+      if (freed[i] != "*" && ++position == group.position) freed[i] = "?";
+    for (const std::string& shown : group.words) {
+      std::string word = shown;
+      word[0] = fuzz::LowerAscii(word[0]);
+      FUZZ_CHECK(FitsPieces(word, freed) && !FitsPieces(word, pieces));
+    }
+  }
+  return 0;
+}
+
 int CheckOneMissing(std::uint8_t options, std::string_view rest) {
   const std::size_t cut = rest.find('\0');
   const std::string pattern(rest.substr(0, cut));
@@ -185,6 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.input.UseForeign = options & 2;
   platform.input.UseCaps = options & 4;
   platform.confirm = options & 8;
+  platform.options.UseClasses = options & 32;
 
   TDic dic("/mem/", platform);
   StoreFiller filler(dic);
@@ -194,6 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WordSearch search(dic, platform, platform, &anagrams);
   FUZZ_CHECK(RunEvent(platform, [&] { search.DoSearch(); }));
   FUZZ_CHECK(platform.errors.empty() && platform.busy == 0);
+  if (options & 32) return CheckClasses(platform, search);
 
   const std::string pattern = NormalizePattern(platform.input.Pattern);
   if (pattern.empty() || !IsValidPattern(pattern)) {

@@ -4,6 +4,7 @@
 // arguments and standard output, the tests from a scripted fake.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,20 @@ struct SearchInput {
   bool CommonFirst = false;  ///< commonest words first
   bool HideRare = false;     ///< rare words left out
   int MaxLevel = -1;         ///< words above this level left out; -1: none
+};
+
+/// The questions a search may ask beyond the pattern and the exclusions;
+/// all off by default.
+struct PatternOptions {
+  /// Letter classes in the pattern ([abc], [!abc], '@', '#').
+  bool UseClasses = false;
+  /// Near misses after "No words found".
+  bool SuggestNear = false;
+  /// Letters each word holds at least as often as listed here, and its
+  /// length limits.
+  std::string Include;
+  std::uint32_t MinLength = 0;
+  std::uint32_t MaxLength = UINT32_MAX;
 };
 
 /// The result list: items appended in order. A search clears it, appends
@@ -64,6 +79,7 @@ class SearchView {
   virtual ~SearchView() = default;
   /// The pattern box, the exclusion box and the check marks.
   virtual SearchInput ReadSearchInput() = 0;
+  virtual PatternOptions ReadPatternOptions() { return {}; }
   /// The result list the search fills.
   virtual ResultList& Results() = 0;
 };

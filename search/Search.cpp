@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "ClassSearch.h"
 #include "LevelBuckets.h"
 #include "Letters.h"
 #include "MaskMatcher.h"
@@ -41,13 +42,29 @@ void WordSearch::DoSearch() {
     ResultList& list;
     ~EndUpdate() { list.EndUpdate(); }
   } endUpdate{results};
-  SearchInput input = view_.ReadSearchInput();
+  const SearchInput input = view_.ReadSearchInput();
+  const PatternOptions options = view_.ReadPatternOptions();
   std::string pattern = NormalizePattern(input.Pattern);
+  lastPattern_.clear();
   if (pattern.empty()) return;
-  if (!IsValidPattern(pattern)) {
+  // Classes and the limits the plain walk lacks take a path of their own;
+  // every other pattern is searched as it always was.
+  const bool limited = !options.Include.empty() || options.MinLength != 0 ||
+                       options.MaxLength != UINT32_MAX;
+  std::optional<ClassPattern> positions;
+  if (options.UseClasses || limited) {
+    std::string error;
+    positions = ClassPattern::Parse(pattern, options.UseClasses, error);
+    if (!positions) {
+      dialogs_.ShowMessage(error);
+      return;
+    }
+    if (!positions->HasClass() && !limited) positions.reset();
+  } else if (!IsValidPattern(pattern)) {
     dialogs_.ShowMessage(kInvalidPatternMessage);
     return;
   }
+  lastPattern_ = pattern;
   ExcludeSet.reset();
   for (char c : input.Exclude) {
     c = LowerCase(c);
@@ -56,9 +73,87 @@ void WordSearch::DoSearch() {
   UseAbbrevs = input.UseAbbrevs;
   UseForeign = input.UseForeign;
   UseCaps = input.UseCaps;
+  UseClasses = options.UseClasses;
+  SuggestNear = options.SuggestNear;
+  Include = options.Include;
+  MinLength = options.MinLength;
+  MaxLength = options.MaxLength;
   Levels = {input.CommonFirst, input.HideRare, input.MaxLevel};
-  if (dictionary_.Loaded) SearchDictionary(dictionary_, pattern, results);
-  if (results.Count() == 0) results.Add(kNoWordsFound);
+  if (dictionary_.Loaded) {
+    if (positions) SearchPositions(dictionary_, *positions, results);
+    else SearchDictionary(dictionary_, pattern, results);
+  }
+  if (results.Count() != 0) return;
+  results.Add(kNoWordsFound);
+  if (SuggestNear)
+    for (const NearMissGroup& group : NearMisses()) {
+      results.Add(NearMissHeading(group.position));
+      for (const std::string& word : group.words) results.Add(word);
+    }
+}
+
+WordFilter WordSearch::Filter() const {
+  WordFilter filter;
+  filter.allowed = (UseAbbrevs ? kAbbreviationBit : 0) | (UseForeign ? kForeignBit : 0) |
+                   (UseCaps ? kCapitalizedBit : 0);
+  for (int c = 0; c < 256; ++c)
+    filter.excluded[static_cast<std::size_t>(c)] =
+        ExcludeSet.test(static_cast<unsigned char>(LowerCase(static_cast<char>(c))));
+  filter.anyExcluded = ExcludeSet.any();
+  for (char c : Include) {
+    c = LowerCase(c);
+    if (!IsLowerLetter(c)) continue;
+    ++filter.include[static_cast<std::size_t>(c - 'a')];
+    filter.anyInclude = true;
+  }
+  filter.minLength = MinLength;
+  filter.maxLength = MaxLength;
+  return filter;
+}
+
+void WordSearch::SearchPositions(TDic& dic, const ClassPattern& pattern, ResultList& results) {
+  auto offer = [&](ResultList& to) {
+    if (!anagrams_) return;
+    if (pattern.HasClass()) anagrams_->OfferClassAnagrams(pattern, to);
+    else anagrams_->OfferAnagrams(pattern.Rewritten(), to);
+  };
+  if (!Levels.Any()) {
+    SearchClassPattern(dic, pattern, Filter(), results);
+    offer(results);
+    return;
+  }
+  // The fits, then the offer's words, put in order by their levels.
+  TDic& levelDic = levelDic_ ? *levelDic_ : dic;
+  const WordLevels& levels = LevelSource().For(levelDic);
+  HeldResults held;
+  SearchClassPattern(dic, pattern, Filter(), held);
+  PutInLevelOrder(levelDic, levels, Levels, held, results);
+  if (results.Count() != 0) return;
+  HeldResults anagrams;
+  offer(anagrams);
+  PutInLevelOrder(levelDic, levels, Levels, anagrams, results);
+}
+
+std::vector<NearMissGroup> WordSearch::NearMisses() {
+  if (lastPattern_.empty() || !dictionary_.Loaded) return {};
+  std::string error;
+  const std::optional<ClassPattern> pattern = ClassPattern::Parse(lastPattern_, UseClasses, error);
+  if (!pattern) return {};
+  std::vector<NearMissGroup> groups = FindNearMisses(dictionary_, *pattern, Filter());
+  if (!Levels.Any()) return groups;
+  // Each group's words by level, as a search's are.
+  TDic& levelDic = levelDic_ ? *levelDic_ : dictionary_;
+  const WordLevels& levels = LevelSource().For(levelDic);
+  std::vector<NearMissGroup> kept;
+  for (NearMissGroup& group : groups) {
+    HeldResults held;
+    for (const std::string& word : group.words) held.Add(word);
+    VectorResultList ordered;
+    PutInLevelOrder(levelDic, levels, Levels, held, ordered);
+    if (ordered.Items.empty()) continue;
+    kept.push_back({group.position, std::move(ordered.Items)});
+  }
+  return kept;
 }
 
 namespace {

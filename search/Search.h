@@ -7,11 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ClassPattern.h"
+#include "NearMisses.h"
 #include "LevelCache.h"
 #include "LevelOrder.h"
 #include "Platform.h"
 #include "SearchView.h"
 #include "UDict.h"
+#include "WordFilter.h"
 
 namespace lexoran {
 
@@ -36,6 +39,8 @@ class AnagramOffer {
  public:
   virtual ~AnagramOffer() = default;
   virtual void OfferAnagrams(const std::string& pattern, ResultList& results) = 0;
+  /// The same for a pattern with letter classes.
+  virtual void OfferClassAnagrams(const ClassPattern&, ResultList&) {}
 };
 
 class WordSearch {
@@ -57,6 +62,10 @@ class WordSearch {
   /// offer, whose anagrams are put in order as the fits are.
   void SearchDictionary(TDic& dic, const std::string& pattern, ResultList& results);
 
+  /// The near misses of the last search's pattern in the dictionary, with
+  /// its filters; none when it had no valid pattern.
+  std::vector<NearMissGroup> NearMisses();
+
   /// Where the searches find the words' levels, read when Levels first
   /// asks for them.
   LevelCache& LevelSource() { return shared_ ? *shared_ : levelCache_; }
@@ -73,10 +82,19 @@ class WordSearch {
   bool UseAbbrevs = false;
   bool UseForeign = false;
   bool UseCaps = false;
+  bool UseClasses = false;
+  bool SuggestNear = false;
+  std::string Include;
+  std::uint32_t MinLength = 0;
+  std::uint32_t MaxLength = UINT32_MAX;
   /// Set from the view's input by DoSearch.
   LevelChoice Levels;
 
  private:
+  // A pattern with classes, or limits the plain walk does not know.
+  void SearchPositions(TDic& dic, const ClassPattern& pattern, ResultList& results);
+  WordFilter Filter() const;
+  std::string lastPattern_;  // valid, trimmed and lower-case; empty for none
   // The fits alone; returns the pattern as the anagram offer takes it.
   // With `levelled` (then `results`), each fit goes there with its entry.
   std::string FindFits(TDic& dic, const std::string& pattern, ResultList& results,

@@ -50,7 +50,8 @@ ResultListActions::ResultListActions(QListView* list, ResultModel* model, QLabel
 
 bool ResultListActions::HoldsWords() const {
   const ResultWords& words = model_->Items();
-  return !words.Empty() && !(words.Size() == 1 && words.At(0) == kNoWordsFound);
+  // Near misses may follow "No words found": still no word fits.
+  return !words.Empty() && words.At(0) != kNoWordsFound;
 }
 
 QString ResultListActions::SelectedText() const {

@@ -176,6 +176,13 @@ SearchInput TWordCompleteForm::ReadSearchInput() {
   return input;
 }
 
+PatternOptions TWordCompleteForm::ReadPatternOptions() {
+  PatternOptions options;
+  options.UseClasses = ui->UseClasses->isChecked();
+  options.SuggestNear = ui->SuggestNear->isChecked();
+  return options;
+}
+
 void TWordCompleteForm::ListBoxItems::Clear() {
   words.Clear();
   form.ShowResults(words);

@@ -54,6 +54,7 @@ class TWordCompleteForm : public QMainWindow, public SearchView {
   void ShowMeaningsOf(const QModelIndex& index);
 
   SearchInput ReadSearchInput() override;
+  PatternOptions ReadPatternOptions() override;
   ResultList& Results() override { return list_; }
 
  protected:

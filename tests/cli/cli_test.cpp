@@ -492,6 +492,48 @@ TEST_F(CliFixture, AnOverlongBatchLineStopsTheBatch) {
 }
 
 // Standard output on a full device: every command stops with the message.
+// A mapped dictionary shrunk in place while a command reads it, within a
+// page so that no fault tells, ends the command with the read error a fault
+// gives. The output's first write makes the change: between the command's
+// first word and its end.
+TEST_F(CliFixture, ADictionaryChangedInPlaceWhileReadIsAReadError) {
+  const std::string packed = dir.Path() + "w.dic";
+  ASSERT_EQ(Lexoran({"pack", Words(), packed}).status, 0);
+  const std::string bytes = dir.Read("w.dic");
+  struct ChangeOnWrite : std::stringbuf {
+    std::string path;
+    off_t size = 0;
+    bool changed = false;
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+      Change();
+      return std::stringbuf::xsputn(s, n);
+    }
+    int overflow(int c) override {
+      Change();
+      return std::stringbuf::overflow(c);
+    }
+    void Change() {
+      if (!changed) changed = ::truncate(path.c_str(), size - 3) == 0;
+    }
+  };
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"search", "--dict", packed, "*"},
+        {"anagram", "--dict", packed, "tca"},
+        {"dump", packed}}) {
+    SCOPED_TRACE(args[0]);
+    dir.Write("w.dic", bytes);
+    ChangeOnWrite buffer;
+    buffer.path = packed;
+    buffer.size = static_cast<off_t>(bytes.size());
+    std::ostream out(&buffer);
+    CliRun r = Lexoran(args, out);
+    EXPECT_TRUE(buffer.changed);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "lexoran: Read error on file \"" + packed +
+                         "\". The file changed while it was read\n");
+  }
+}
+
 TEST_F(CliFixture, AFailedWriteIsAnError) {
   const std::string dict = Words();
   const std::string patterns = dir.Write("patterns.txt", "c?t\n");

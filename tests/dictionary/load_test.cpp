@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "EntryListInternal.h"
 #include "FakePlatform.h"
 #include "LineWords.h"
 #include "TestFiles.h"
@@ -201,7 +202,7 @@ TEST(ReadLines, ShortReadsPrefaultEachPageOnce) {
   } pipe;
   while (pipe.bytes.size() < (std::size_t{2} << 20)) pipe.bytes += PackedList(6000, "\n");
   EntryList list;
-  const EntryList::ReadCost cost = list.ReadLines(pipe);
+  const detail::ReadCost cost = detail::EntryLines::ReadLines(list, pipe);
   EXPECT_EQ(list.Size(), pipe.bytes.size());
   EXPECT_GE(cost.reads, pipe.bytes.size() / 4096);
   EXPECT_LE(cost.prefaultedBytes, list.ByteSize());

@@ -2,9 +2,12 @@
 // packed file read into memory, a packed file mapped) against the walk as
 // defined, on generated lists, well formed and not; and a mapped file that
 // shrinks or changes while it is in use.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <set>
@@ -28,6 +31,7 @@ using testing::RuleWalk;
 using testing::Taken;
 using testing::Written;
 using testing::kAll;
+using Lines = detail::EntryLines;
 
 // What a range yields, flags included.
 std::vector<std::string> Walk(auto& store, char first, std::uint32_t minLength, char last,
@@ -365,12 +369,12 @@ TEST_F(ReferenceFixture, OnlyLinesKeptAsTheyStandStayMapped) {
     dic.MapPackedFiles(true);
     dic.Load(dir.Write("list.dic", c.bytes));
     // Whether they are in form is known once they are scanned.
-    dic.Entries.ScanToTheEnd();
-    EXPECT_EQ(dic.Entries.Mapped(), c.mapped);
+    Lines::ScanToTheEnd(dic.Entries);
+    EXPECT_EQ(Lines::Mapped(dic.Entries), c.mapped);
     EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX).size(), ReferenceStore::FileLines(c.bytes).size());
     // A change to the list copies the mapped lines first.
     dic.Entries.Add("\x80zoo");
-    EXPECT_FALSE(dic.Entries.Mapped());
+    EXPECT_FALSE(Lines::Mapped(dic.Entries));
     EXPECT_EQ(Walk(dic, 'z', 0, 'z', 9), std::vector<std::string>{"zoo/0"});
   }
 }
@@ -438,12 +442,12 @@ TEST_F(ReferenceFixture, AMappedListIsScannedOnlyAsFarAsASearchNeeds) {
     dic.MapPackedFiles(true);
     dic.Load(dir.Write("list.dic", bytes));
     EXPECT_EQ(Walk(dic, 'b', 0, 'b', UINT32_MAX), Walk(reference, 'b', 0, 'b', UINT32_MAX));
-    EXPECT_TRUE(dic.Entries.ScanPending());
-    EXPECT_TRUE(dic.Entries.Mapped());
-    EXPECT_LT(dic.Entries.ScannedCount(), 40u * 26);
+    EXPECT_TRUE(Lines::ScanPending(dic.Entries));
+    EXPECT_TRUE(Lines::Mapped(dic.Entries));
+    EXPECT_LT(Lines::ScannedCount(dic.Entries), 40u * 26);
     EXPECT_EQ(Walk(dic, 'a', 0, 'z', UINT32_MAX), Walk(reference, 'a', 0, 'z', UINT32_MAX));
-    EXPECT_FALSE(dic.Entries.ScanPending());
-    EXPECT_EQ(dic.Entries.Mapped(), staysMapped);
+    EXPECT_FALSE(Lines::ScanPending(dic.Entries));
+    EXPECT_EQ(Lines::Mapped(dic.Entries), staysMapped);
     EXPECT_EQ(dic.LetterStart(), reference.LetterStart());
     EXPECT_EQ(Walk(dic, 'y', 0, 'z', UINT32_MAX), Walk(reference, 'y', 0, 'z', UINT32_MAX));
   }
@@ -472,7 +476,7 @@ TEST_F(ReferenceFixture, TheLongestWordOfAMappedListIsTheLongestDecoded) {
     TDic dic(dir.Path());
     dic.MapPackedFiles(true);
     dic.Load(dir.Write("list.dic", c.bytes));
-    ASSERT_TRUE(dic.Entries.Unmeasured());
+    ASSERT_TRUE(Lines::Unmeasured(dic.Entries));
     EXPECT_EQ(dic.MaxWordLength(), c.longest);
     EXPECT_EQ(dic.LetterStart(), reference.LetterStart());
   }
@@ -488,7 +492,7 @@ TEST_F(ReferenceFixture, AFailedLoadKeepsTheLongestWordOfAMappedList) {
     TDic dic(dir.Path());
     dic.MapPackedFiles(true);
     dic.Load(dir.Write("list.dic", bytes));
-    ASSERT_TRUE(dic.Entries.Unmeasured());
+    ASSERT_TRUE(Lines::Unmeasured(dic.Entries));
     dic.Load(dir.Path() + "missing.dic");
     EXPECT_EQ(dic.MaxWordLength(), longest);
     EXPECT_TRUE(Walk(dic, 'a', 0, 'z', UINT32_MAX).empty());
@@ -514,7 +518,7 @@ TEST_F(ReferenceFixture, AMappedFileThatShrinksEndsTheProgramWithAReadError) {
         TDic dic(dir.Path());
         dic.MapPackedFiles(true);
         dic.Load(path);
-        if (!dic.Entries.Mapped()) std::_Exit(10);
+        if (!Lines::Mapped(dic.Entries)) std::_Exit(10);
         if (::truncate(path.c_str(), 100) != 0) std::_Exit(11);
         Walk(dic, 'a', 0, 'z', UINT32_MAX);
         std::_Exit(0);
@@ -563,4 +567,140 @@ TEST_F(ReferenceFixture, AFileChangedInPlaceNeverTakesAWalkOutsideTheStore) {
 }
 
 }  // namespace
+// A scan that finds mapped lines out of form rewrites them where they lie,
+// whichever call, const or not, finishes it: a pointer to the lines taken
+// before stays valid and shows them as rewritten.
+TEST_F(ReferenceFixture, LinesRewrittenByAConstCallStayWhereTheyWere) {
+  using namespace std::string_literals;
+  const std::string clean = Packed(3000);
+  const std::size_t late = clean.find("\n", clean.size() - 200) + 1;
+  const std::string spoilt[] = {
+      clean.substr(0, late) + "\n" + clean.substr(late),  // an empty line
+      clean.substr(0, late) + "\0"s + clean.substr(late),  // a byte 0
+      clean.substr(0, late) + "\x83" "ab\r\n" + clean.substr(late),  // mixed line ends
+  };
+  const struct {
+    const char* name;
+    void (*call)(const EntryList&);
+  } calls[] = {
+      {"Count", [](const EntryList& list) { (void)list.Count(); }},
+      {"operator[]", [](const EntryList& list) { (void)list[0]; }},
+  };
+  for (const auto& bytes : spoilt) {
+    std::string expected;
+    for (const auto& line : ReferenceStore::FileLines(bytes)) expected += line + "\n";
+    for (const auto& c : calls) {
+      SCOPED_TRACE(c.name);
+      TDic dic(dir.Path());
+      dic.MapPackedFiles(true);
+      dic.Load(dir.Write("list.dic", bytes));
+      const EntryList& list = dic.Entries;
+      ASSERT_TRUE(Lines::ScanPending(list));
+      const char* lines = list.Data();
+      c.call(list);
+      ASSERT_FALSE(Lines::ScanPending(list));
+      EXPECT_EQ(std::string_view(lines, list.Size()), expected);
+      EXPECT_EQ(lines, list.Data());
+    }
+  }
+}
+
+// A scan of a large mapped list gives back the pages of lines before the
+// range it was asked for; whatever reads them later reads them again, and
+// lines found out of form late are rewritten as they were read.
+TEST_F(ReferenceFixture, PagesAScanGivesBackReadAsBefore) {
+  // Past the size from which a scan gives pages back (32 MiB): lines of 19
+  // bytes, each sharing 15 letters with the word before.
+  std::string clean, prev;
+  const std::size_t perLetter = (std::size_t{34} << 20) / 26 / 19 + 1;
+  for (char l = 'a'; l <= 'z'; ++l) {
+    for (std::size_t k = 0; k < perLetter; ++k) {
+      std::string word(32, 'a');
+      word[0] = l;
+      for (std::size_t v = k, at = 31; v; v /= 26, --at) word[at] = static_cast<char>('a' + v % 26);
+      clean += PackEntry(prev, word, false, false, k % 7 == 0) + "\n";
+      prev = word;
+    }
+  }
+  ASSERT_GT(clean.size(), std::size_t{32} << 20);
+  const std::size_t late = clean.find("\n", clean.size() - 1000) + 1;
+  for (const std::string& bytes : {clean, clean.substr(0, late) + "\n" + clean.substr(late)}) {
+    const std::string path = dir.Write("list.dic", bytes);
+    TDic read(dir.Path()), mapped(dir.Path());
+    read.Load(path);
+    mapped.MapPackedFiles(true);
+    mapped.Load(path);
+    for (const auto& [first, last] : {std::pair{'y', 'z'}, {'m', 'n'}, {'a', 'z'}})
+      ASSERT_EQ(Walk(mapped, first, 0, last, UINT32_MAX), Walk(read, first, 0, last, UINT32_MAX))
+          << first;
+  }
+}
+
+// A mapped file changed in place between a search's first word and its
+// last is a read error once the store gives the map back; one replaced by
+// a rename, or read into memory, is not.
+TEST_F(ReferenceFixture, AMappedFileChangedInPlaceIsNotedWhenItsMapIsGivenBack) {
+  const std::string bytes = Packed(20000);
+  const std::string message =
+      "Read error on file \"" + dir.Path() + "list.dic\". The file changed while it was read\n";
+  const struct {
+    const char* name;
+    bool mapped;
+    void (*change)(const std::string& path, const std::string& other);
+    bool noted;
+  } cases[] = {
+      {"shrunk within its last page", true,
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(Packed(20000).size() - 3)), 0);
+       },
+       true},
+      {"written over in place", true,
+       [](const std::string& path, const std::string&) {
+         FILE* f = std::fopen(path.c_str(), "r+b");
+         ASSERT_TRUE(f);
+         std::fputs("\x80zzz\n", f);
+         std::fclose(f);
+         // A real writer comes a clock tick after the load, which a test
+         // may not: the time is set as it would be.
+         const timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+       },
+       true},
+      {"replaced by a rename", true,
+       [](const std::string& path, const std::string& other) {
+         ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+       },
+       false},
+      {"read into memory, then shrunk", false,
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write("list.dic", bytes);
+    const std::string other = dir.Write("other.dic", "\x80" "ant\n");
+    std::string noted;
+    TakeChangedMapMessage(noted);
+    {
+      TDic dic(dir.Path());
+      dic.MapPackedFiles(c.mapped);
+      dic.Load(path);
+      ASSERT_EQ(Lines::Mapped(dic.Entries), c.mapped);
+      dic.StartRange('a', 0, 'z', UINT32_MAX);
+      std::string_view word;
+      bool a, f, cap;
+      ASSERT_TRUE(dic.NextWord(word, a, f, cap));
+      c.change(path, other);
+      while (dic.NextWord(word, a, f, cap)) {
+      }
+      EXPECT_FALSE(TakeChangedMapMessage(noted));
+    }
+    noted.clear();
+    EXPECT_EQ(TakeChangedMapMessage(noted), c.noted);
+    EXPECT_EQ(noted, c.noted ? message : "");
+  }
+}
+
 }  // namespace lexoran

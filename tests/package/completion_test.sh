@@ -45,6 +45,10 @@ lexoran search --dict |Own.Dic words.txt
 lexoran search --dict = |Own.Dic words.txt
 lexoran search --dict = wo|words.txt
 lexoran search --exclude |
+lexoran search --|~--classes --include --min-length --max-length --near
+lexoran search --include |
+lexoran search --min-length |
+lexoran search --max-length = |
 lexoran search --caps ca|
 lexoran search -- |
 lexoran search --batch |Own.Dic words.txt
@@ -56,6 +60,8 @@ lexoran anagram --order |common dictionary
 lexoran pack --scores |Own.Dic words.txt
 lexoran anagram --|~--dict --exclude --words --fit
 lexoran anagram --words |
+lexoran anagram --|~--sub --min-length
+lexoran anagram --sub |
 lexoran anagram --fit |
 lexoran anagram --dict |Own.Dic words.txt
 lexoran anagram aeinr|

@@ -516,6 +516,41 @@ TEST_F(WindowTest, MenuItemsToggleAndSelectTheFlaggedWords) {
   }
 }
 
+TEST_F(WindowTest, LetterClassesOnlyWithTheirItemChecked) {
+  app.Write("Full.Dic", "cade cage cake ciao crane\n");
+  Start();
+  EXPECT_EQ(Control<QAction>("UseClasses")->text(), "Use letter classes ([abc] @ #)");
+  EXPECT_FALSE(Control<QAction>("UseClasses")->isChecked());
+  EXPECT_EQ(Search("c@#e"), Words{});
+  EXPECT_EQ(fake.messages, Words{kInvalidPatternMessage});
+  ClickMenuItem("UseClasses");
+  EXPECT_TRUE(Control<QAction>("UseClasses")->isChecked());
+  EXPECT_EQ(Search("c@#e"), (Words{"cade", "cage", "cake"}));
+  EXPECT_EQ(Search("c[!a]*"), (Words{"ciao", "crane"}));
+  EXPECT_EQ(Search("c[a-"), Words{});
+  EXPECT_EQ(fake.messages.back(), "The '[' at position 2 has no closing ']'");
+}
+
+TEST_F(WindowTest, NearMissesFollowADeclinedOrEmptyOffer) {
+  app.Write("Full.Dic", "cade crane crime crone\n");
+  Start();
+  EXPECT_EQ(Control<QAction>("SuggestNear")->text(), "Suggest near misses");
+  EXPECT_FALSE(Control<QAction>("SuggestNear")->isChecked());
+  EXPECT_EQ(Search("crome"), Words{kNoWordsFound});
+  ClickMenuItem("SuggestNear");
+  EXPECT_EQ(Search("crome"),
+            (Words{kNoWordsFound, "Letter 3 changed:", "crime", "Letter 4 changed:", "crone"}));
+  EXPECT_EQ(Control<QLabel>("CountLbl")->text(), "");  // no word fits the pattern itself
+  // One unknown letter: the offer comes first, declined, then found nothing.
+  const Words nearCrime{kNoWordsFound, "Letter 5 changed:", "crime"};
+  fake.questions.clear();
+  EXPECT_EQ(Search("cr?mx"), nearCrime);
+  fake.confirmAnswers = {true};
+  EXPECT_EQ(Search("cr?mx"), nearCrime);
+  EXPECT_EQ(fake.questions.size(), 2u);
+  EXPECT_EQ(Search("crime"), Words{"crime"});
+}
+
 // Full.Dic with its levels: a list per level, as the bundled ones are made.
 void WriteLevelledDictionary(const TempDir& app) {
   WordListPacker packer;

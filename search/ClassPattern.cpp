@@ -1,0 +1,121 @@
+#include "ClassPattern.h"
+
+#include "Letters.h"
+#include "Search.h"
+
+namespace lexoran {
+namespace {
+
+std::string At(std::size_t position) { return " at position " + std::to_string(position); }
+
+// Reads the class that opens at pattern[open] ('['); `end` is left after
+// its ']'. Positions in messages count from 1.
+std::optional<LetterBits> ReadClass(std::string_view pattern, std::size_t open, std::size_t& end,
+                                    std::string& error) {
+  const std::size_t close = pattern.find(']', open + 1);
+  if (close == std::string_view::npos) {
+    error = "The '['" + At(open + 1) + " has no closing ']'";
+    return std::nullopt;
+  }
+  end = close + 1;
+  const std::string_view text = pattern.substr(open, end - open);
+  std::size_t i = open + 1;
+  const bool negated = pattern[i] == '!' || pattern[i] == '^';
+  if (negated) ++i;
+  if (i == close) {
+    error = "The letter class \"" + std::string(text) + "\"" + At(open + 1) + " is empty";
+    return std::nullopt;
+  }
+  LetterBits letters = 0;
+  while (i < close) {
+    const char from = pattern[i];
+    char to = from;
+    if (i + 1 < close && pattern[i + 1] == '-') {
+      to = i + 2 < close ? pattern[i + 2] : ']';
+      i += 3;
+    } else {
+      ++i;
+    }
+    if (!IsLowerLetter(from) || !IsLowerLetter(to)) {
+      error = "The letter class \"" + std::string(text) + "\"" + At(open + 1) +
+              " may hold only letters and ranges such as a-e, after a '!' or '^' that "
+              "negates it";
+      return std::nullopt;
+    }
+    if (to < from) {
+      error = "The range \"" + std::string{from, '-', to} + "\" in the letter class" +
+              At(open + 1) + " runs backwards";
+      return std::nullopt;
+    }
+    for (char c = from; c <= to; ++c) letters |= LetterBit(c);
+  }
+  if (negated) letters = kAllLetters & ~letters;
+  if (letters == 0) {
+    error = "The letter class \"" + std::string(text) + "\"" + At(open + 1) +
+            " can match no letter";
+    return std::nullopt;
+  }
+  return letters;
+}
+
+}  // namespace
+
+std::optional<ClassPattern> ClassPattern::Parse(std::string_view pattern, bool classes,
+                                                std::string& error) {
+  std::vector<PatternToken> tokens;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    PatternToken t;
+    if (IsLowerLetter(c)) {
+      t.kind = PatternToken::Kind::kLetters;
+      t.letters = LetterBit(c);
+    } else if (c == '*') {
+      t.kind = PatternToken::Kind::kStar;
+    } else if (c == ' ' || c == '-' || c == '/' || c == '?' || c == '_') {
+      t.kind = PatternToken::Kind::kAny;
+    } else if (classes && (c == '@' || c == '#')) {
+      t.kind = PatternToken::Kind::kLetters;
+      t.letters = c == '@' ? kVowels : kAllLetters & ~kVowels;
+      t.isClass = true;
+    } else if (classes && c == '[') {
+      std::size_t end = 0;
+      const std::optional<LetterBits> letters = ReadClass(pattern, i, end, error);
+      if (!letters) return std::nullopt;
+      t.kind = PatternToken::Kind::kLetters;
+      t.letters = *letters;
+      t.isClass = true;
+      tokens.push_back(t);
+      i = end;
+      continue;
+    } else if (classes && c == ']') {
+      error = "The ']'" + At(i + 1) + " closes no letter class";
+      return std::nullopt;
+    } else {
+      error = classes ? kInvalidClassPatternMessage : kInvalidPatternMessage;
+      return std::nullopt;
+    }
+    tokens.push_back(t);
+    ++i;
+  }
+  return ClassPattern(std::move(tokens));
+}
+
+ClassPattern::ClassPattern(std::vector<PatternToken> tokens) : tokens_(std::move(tokens)) {
+  for (const PatternToken& t : tokens_) {
+    if (t.kind == PatternToken::Kind::kStar) hasStar_ = true;
+    else ++minLength_;
+    hasClass_ |= t.isClass;
+  }
+}
+
+std::string ClassPattern::Rewritten() const {
+  std::string text;
+  for (const PatternToken& t : tokens_) {
+    if (t.kind == PatternToken::Kind::kStar) text += '*';
+    else if (t.kind == PatternToken::Kind::kAny || t.isClass) text += '?';
+    else text += static_cast<char>('a' + __builtin_ctz(t.letters));
+  }
+  return text;
+}
+
+}  // namespace lexoran

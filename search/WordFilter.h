@@ -1,0 +1,62 @@
+#pragma once
+// The tests a word passes besides the pattern, for the searches that go
+// beyond the plain one: the category options, the excluded letters, the
+// letters that must occur and the length limits.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "EntryCodec.h"
+#include "Letters.h"
+
+namespace lexoran {
+
+struct WordFilter {
+  /// The flag bits whose option is set.
+  std::uint8_t allowed = 0;
+  /// Bytes refused anywhere in a word: the excluded letters in either case.
+  std::array<bool, 256> excluded{};
+  bool anyExcluded = false;
+  /// How often each letter 'a'..'z' must occur at least.
+  std::array<std::uint32_t, 26> include{};
+  bool anyInclude = false;
+  std::uint32_t minLength = 0;
+  std::uint32_t maxLength = UINT32_MAX;
+
+  bool Shown(std::uint8_t header) const {
+    const std::uint8_t flags = header & (kAbbreviationBit | kForeignBit | kCapitalizedBit);
+    return flags == 0 || (flags & allowed) != 0;
+  }
+  bool Excludes(std::string_view word) const {
+    if (!anyExcluded) return false;
+    for (char c : word)
+      if (excluded[static_cast<unsigned char>(c)]) return true;
+    return false;
+  }
+  bool Includes(std::string_view word) const {
+    if (!anyInclude) return true;
+    std::array<std::uint32_t, 26> seen{};
+    for (char c : word) {
+      const unsigned i = static_cast<unsigned char>(LowerCase(c)) - 'a';
+      if (i < 26) ++seen[i];
+    }
+    for (unsigned i = 0; i < 26; ++i)
+      if (seen[i] < include[i]) return false;
+    return true;
+  }
+  /// Everything but the pattern and the lengths.
+  bool Admits(std::string_view word, std::uint8_t header) const {
+    return Shown(header) && !Excludes(word) && Includes(word);
+  }
+  /// The length of the shortest start of `word` holding an excluded letter,
+  /// within its first `longest` bytes, else `longest` + 1.
+  std::size_t ExcludedPrefix(std::string_view word, std::size_t longest) const {
+    if (anyExcluded)
+      for (std::size_t j = 0; j < word.size() && j < longest; ++j)
+        if (excluded[static_cast<unsigned char>(word[j])]) return j + 1;
+    return longest + 1;
+  }
+};
+
+}  // namespace lexoran

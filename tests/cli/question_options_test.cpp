@@ -1,0 +1,119 @@
+// The search's and the anagram command's options beyond the window's:
+// letter classes, included letters, length limits, near misses and racks.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Cli.h"
+#include "TestFiles.h"
+
+namespace lexoran {
+namespace {
+
+struct Case {
+  std::vector<std::string> args;
+  int status;
+  std::string out, err;
+};
+
+class QuestionOptions : public ::testing::Test {
+ protected:
+  void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      std::vector<std::string> args = c.args;
+      args.insert(args.begin() + 1, {"--dict", dict});
+      std::string line;
+      for (const auto& a : c.args) line += a + ' ';
+      SCOPED_TRACE(line);
+      args.insert(args.begin(), "lexoran");
+      std::vector<const char*> argv;
+      for (auto& a : args) argv.push_back(a.c_str());
+      std::ostringstream out, err;
+      EXPECT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path()),
+                c.status);
+      EXPECT_EQ(out.str(), c.out);
+      EXPECT_EQ(err.str(), c.err);
+    }
+  }
+  testing::TempDir dir;
+  // paris: capitalized.
+  std::string dict = dir.Write(
+      "q.dic", std::string("\x80" "a\r\n\x80" "antler\r\n\x80" "cade\r\n\x80" "cage\r\n\x80"
+                           "cake\r\n\x80" "cine\r\n\x80" "crane\r\n\x80" "crate\r\n\x80"
+                           "crime\r\n\x80" "crone\r\n\x80" "ear\r\n\x90" "paris\r\n\x80"
+                           "rentals\r\n\x80" "sternal\r\n\x80" "tea\r\n"));
+};
+
+TEST_F(QuestionOptions, Search) {
+  Check({
+      {{"search", "--classes", "c@#e"}, 0, "cade\ncage\ncake\ncine\n", ""},
+      {{"search", "--classes", "c[a-e]?e"}, 0, "cade\ncage\ncake\n", ""},
+      {{"search", "c@#e"}, 2, "",
+       "lexoran: Words may contain only letters or '_ - / ? \"space\" or *' characters\n"},
+      {{"search", "--classes", "c[ab"}, 2, "", "lexoran: The '[' at position 2 has no closing ']'\n"},
+      {{"search", "--classes", "c]"}, 2, "", "lexoran: The ']' at position 2 closes no letter class\n"},
+      {{"search", "--include", "re", "?????"}, 0, "crane\ncrate\ncrime\ncrone\n", ""},
+      {{"search", "--include", "rr", "*"}, 1, "", "lexoran: No words found\n"},
+      {{"search", "--min-length", "6", "*"}, 0, "antler\nrentals\nsternal\n", ""},
+      {{"search", "--max-length", "3", "*"}, 0, "a\near\ntea\n", ""},
+      {{"search", "--min-length", "4", "--max-length", "4", "c*"}, 0, "cade\ncage\ncake\ncine\n", ""},
+      {{"search", "--near", "crome"}, 0, "3\tcrime\n4\tcrone\n", ""},
+      {{"search", "--near", "--classes", "cr[u]#e"}, 0,
+       "3\tcrane\n3\tcrate\n3\tcrime\n3\tcrone\n", ""},
+      {{"search", "--near", "crime"}, 0, "crime\n", ""},
+      {{"search", "--near", "zzzzz"}, 1, "", "lexoran: No words found\n"},
+      {{"search", "--caps", "--near", "pariz"}, 0, "5\tParis\n", ""},
+  });
+}
+
+TEST_F(QuestionOptions, Batch) {
+  const std::string lines = dir.Write("p.txt", "c@#e\ncrome\nc[\nzzzzz\n");
+  Check({
+      {{"search", "--classes", "--near", "--batch", lines}, 2,
+       "c@#e\tcade\nc@#e\tcage\nc@#e\tcake\nc@#e\tcine\ncrome\t3\tcrime\ncrome\t4\tcrone\n",
+       "lexoran: line 3: The '[' at position 2 has no closing ']'\n"},
+      {{"search", "--include", "e", "--max-length", "4", "--batch",
+        dir.Write("q.txt", "c*\n*a\n")}, 0, "c*\tcade\nc*\tcage\nc*\tcake\nc*\tcine\n*a\ttea\n", ""},
+  });
+}
+
+TEST_F(QuestionOptions, AnagramSub) {
+  Check({
+      {{"anagram", "--sub", "aenrstl"}, 0, "rentals\nsternal\nantler\near\ntea\na\n", ""},
+      {{"anagram", "--sub", "--min-length", "3", "aenrstl"}, 0,
+       "rentals\nsternal\nantler\near\ntea\n", ""},
+      {{"anagram", "--sub", "--exclude", "s", "aenrstl"}, 0, "antler\near\ntea\na\n", ""},
+      {{"anagram", "--sub", "--caps", "pari?"}, 0, "Paris\near\na\n", ""},
+      {{"anagram", "--sub", "e?"}, 0, "a\n", ""},
+      {{"anagram", "--sub", "zz"}, 1, "", "lexoran: No words found\n"},
+      {{"anagram", "--min-length", "3", "aenrstl"}, 2, "",
+       "lexoran: --min-length requires --sub\nlexoran: see 'lexoran anagram --help'\n"},
+  });
+}
+
+// The words' levels order and filter these lists as they do the others.
+TEST_F(QuestionOptions, LevelsApply) {
+  const std::string common = dir.Write("english-words.20", "ear\nrain\nran\n");
+  const std::string odd = dir.Write("english-words.70", "rani\n");
+  const std::string rare = dir.Write("english-words.80", "nare\nrane\n");
+  const std::string levelled = dir.Path() + "L.Dic";
+  std::vector<const char*> argv{"lexoran",      "pack",      "--word-list", "--words",
+                                common.c_str(), "--words",   odd.c_str(),   rare.c_str(),
+                                levelled.c_str()};
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path()), 0)
+      << err.str();
+  dict = levelled;
+  Check({
+      {{"anagram", "--sub", "aenri"}, 0, "nare\nrain\nrane\nrani\near\nran\n", ""},
+      {{"anagram", "--sub", "--order", "common", "aenri"}, 0,
+       "rain\near\nran\nrani\nnare\nrane\n", ""},
+      {{"anagram", "--sub", "--max-level", "70", "aenri"}, 0, "rain\nrani\near\nran\n", ""},
+      {{"search", "--classes", "--order", "common", "?@??"}, 0, "rain\nrani\nnare\nrane\n", ""},
+      {{"search", "--near", "--max-level", "70", "rxne"}, 1, "", "lexoran: No words found\n"},
+      {{"search", "--near", "rxne"}, 0, "2\trane\n", ""},
+  });
+}
+
+}  // namespace
+}  // namespace lexoran

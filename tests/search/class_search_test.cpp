@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <regex>
+
+#include "FakePlatform.h"
+#include "Search.h"
+#include "TestFiles.h"
+
+namespace lexoran {
+namespace {
+
+using testing::FakePlatform;
+using testing::FillDictionary;
+using Words = std::vector<std::string>;
+
+const Words kNothing{"No words found"};
+
+struct OfferSpy : AnagramOffer {
+  void OfferAnagrams(const std::string& pattern, ResultList&) override {
+    offers.push_back(pattern);
+  }
+  void OfferClassAnagrams(const ClassPattern& pattern, ResultList&) override {
+    offers.push_back("classes " + pattern.Rewritten());
+  }
+  Words offers;
+};
+
+struct ClassFixture : ::testing::Test {
+  ClassFixture() {
+    Words words{"ab",   "abb",  "abxc",  "axb",   "bat",   "bing",  "cade",  "cage",
+                "cake", "ciao", "cine",  "crane", "crate", "crime", "crone", "ding",
+                "dog",  "fizz", "queue", "taxi",  "zap",   "zoo"};
+    std::sort(words.begin(), words.end());
+    FillDictionary(dic, words);
+    platform.options.UseClasses = true;
+  }
+  Words Search(const std::string& pattern, const std::string& exclude = "") {
+    platform.input.Pattern = pattern;
+    platform.input.Exclude = exclude;
+    platform.messages.clear();
+    search.DoSearch();
+    return platform.results;
+  }
+  FakePlatform platform;
+  TDic dic{"/nowhere/"};
+  OfferSpy spy;
+  WordSearch search{dic, platform, platform, &spy};
+};
+
+TEST_F(ClassFixture, ClassesStandForOneLetterEach) {
+  struct Case {
+    const char* pattern;
+    const char* exclude;
+    Words expected;
+  } cases[] = {
+      {"c@#e", "", {"cade", "cage", "cake", "cine"}},
+      {"C@#E", "", {"cade", "cage", "cake", "cine"}},
+      {"c[a-e]?e", "", {"cade", "cage", "cake"}},
+      {"c[!a]?e", "", {"cine"}},
+      {"c[^a]?e", "", {"cine"}},
+      {"c[ia]??", "", {"cade", "cage", "cake", "ciao", "cine"}},
+      {"[bd]ing", "", {"bing", "ding"}},
+      {"[bd]ing", "d", {"bing"}},        // the excluded letters still hold
+      {"[bd]ing", "bd", {}},             // every letter of the first class excluded
+      {"[xz]*", "", {"zap", "zoo"}},     // the range opens at the class's letters
+      {"*@", "", {"cade", "cage", "cake", "ciao", "cine", "crane", "crate", "crime",
+                  "crone", "queue", "taxi", "zoo"}},
+      {"a*?[bc]", "", {"abb", "abxc", "axb"}},  // the '?' after '*' adds only a letter's length
+      {"a*?b", "", {"abb", "axb"}},             // plain, as before
+      {"*[xz]@#", "", {"zap"}},
+      {"#@#", "", {"bat", "dog", "zap"}},
+      {"?#", "", {"ab"}},
+      {"[a-a]b", "", {"ab"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.pattern + "' excluding '" + c.exclude + "'");
+    EXPECT_EQ(Search(c.pattern, c.exclude), c.expected.empty() ? kNothing : c.expected);
+    EXPECT_TRUE(platform.messages.empty());
+  }
+}
+
+TEST_F(ClassFixture, BadClassesNameTheFaultAndWhere) {
+  struct Case {
+    const char* pattern;
+    std::string message;
+  } cases[] = {
+      {"[]", "The letter class \"[]\" at position 1 is empty"},
+      {"c[!]t", "The letter class \"[!]\" at position 2 is empty"},
+      {"c[^]", "The letter class \"[^]\" at position 2 is empty"},
+      {"c[abt", "The '[' at position 2 has no closing ']'"},
+      {"ca]t", "The ']' at position 3 closes no letter class"},
+      {"?[!a-z]", "The letter class \"[!a-z]\" at position 2 can match no letter"},
+      {"[e-a]", "The range \"e-a\" in the letter class at position 1 runs backwards"},
+      {"[a?]",
+       "The letter class \"[a?]\" at position 1 may hold only letters and ranges such as a-e, "
+       "after a '!' or '^' that negates it"},
+      {"[a-]", "The letter class \"[a-]\" at position 1 may hold only letters and ranges such "
+               "as a-e, after a '!' or '^' that negates it"},
+      {"c4t", kInvalidClassPatternMessage},
+      {"a!b", kInvalidClassPatternMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    platform.results = {"stale"};
+    EXPECT_EQ(Search(c.pattern), Words{});
+    EXPECT_EQ(platform.messages, Words{c.message});
+  }
+  EXPECT_TRUE(spy.offers.empty());
+}
+
+TEST_F(ClassFixture, WithoutTheOptionClassesAreInvalidCharactersAsBefore) {
+  platform.options.UseClasses = false;
+  for (const char* pattern : {"c@#e", "[ab]", "a]", "#"}) {
+    SCOPED_TRACE(pattern);
+    EXPECT_EQ(Search(pattern), Words{});
+    EXPECT_EQ(platform.messages, Words{kInvalidPatternMessage});
+  }
+}
+
+TEST_F(ClassFixture, APatternWithClassesGetsTheOfferForClasses) {
+  Search("zq?x");
+  Search("zq[ab]?");
+  EXPECT_EQ(spy.offers, (Words{"zq?x", "classes zq??"}));
+}
+
+TEST_F(ClassFixture, IncludedLettersAndLengths) {
+  platform.options.UseClasses = false;
+  struct Case {
+    const char* pattern;
+    const char* include;
+    std::uint32_t min, max;
+    Words expected;
+  } cases[] = {
+      {"?????", "re", 0, UINT32_MAX, {"crane", "crate", "crime", "crone"}},
+      {"?????", "RE", 0, UINT32_MAX, {"crane", "crate", "crime", "crone"}},
+      {"*", "ee", 0, UINT32_MAX, {"queue"}},  // as often as listed
+      {"*", "zz", 0, UINT32_MAX, {"fizz"}},
+      {"*", "z", 0, UINT32_MAX, {"fizz", "zap", "zoo"}},
+      {"*", "q-u!", 0, UINT32_MAX, {"queue"}},  // what is not a letter is passed over
+      {"c*", "", 0, 4, {"cade", "cage", "cake", "ciao", "cine"}},
+      {"*", "", 5, 5, {"crane", "crate", "crime", "crone", "queue"}},
+      {"c*", "", 6, UINT32_MAX, {}},
+      {"c???", "", 5, UINT32_MAX, {}},  // the pattern's own length stays
+      {"*", "", 4, 3, {}},
+      {"c*", "a", 0, 4, {"cade", "cage", "cake", "ciao"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " including " + c.include);
+    platform.options.Include = c.include;
+    platform.options.MinLength = c.min;
+    platform.options.MaxLength = c.max;
+    EXPECT_EQ(Search(c.pattern), c.expected.empty() ? kNothing : c.expected);
+  }
+  platform.options.MinLength = 0;
+  platform.options.MaxLength = UINT32_MAX;
+  platform.options.Include = "zz";
+  EXPECT_EQ(Search("f[i]zz"), Words{});  // the limits keep the plain pattern's characters
+  EXPECT_EQ(platform.messages, Words{kInvalidPatternMessage});
+  platform.options.UseClasses = true;
+  EXPECT_EQ(Search("f[i]?z"), Words{"fizz"});
+}
+
+TEST_F(ClassFixture, NearMissesAreListedByTheFreedPosition) {
+  platform.options.SuggestNear = true;
+  EXPECT_EQ(Search("crome"),
+            (Words{"No words found", "Letter 3 changed:", "crime", "Letter 4 changed:", "crone"}));
+  // Classes, the excluded letters and '*' too.
+  EXPECT_EQ(Search("cr[ou]#e", "n"),
+            (Words{"No words found", "Letter 3 changed:", "crate", "crime"}));
+  EXPECT_EQ(Search("z*g"), (Words{"No words found", "Letter 1 changed:", "bing", "ding", "dog",
+                                  "Letter 2 changed:", "zap", "zoo"}));
+  EXPECT_EQ(Search("a*x"),
+            (Words{"No words found", "Letter 2 changed:", "ab", "abb", "abxc", "axb"}));
+  EXPECT_EQ(Search("zzzzz"), kNothing);
+  EXPECT_EQ(Search("cake"), Words{"cake"});
+  platform.options.SuggestNear = false;
+  EXPECT_EQ(Search("crome"), kNothing);
+}
+
+// The rules in a second form: the pattern as a regular expression, each
+// '?' that follows a '*' in its stretch dropped, and the pattern's length
+// as the least length.
+struct Reference {
+  explicit Reference(const std::string& pattern);
+  bool operator()(const std::string& word) const {
+    return word.size() >= n && std::regex_match(word, regex);
+  }
+  std::size_t n = 0;
+  std::regex regex;
+};
+
+Reference::Reference(const std::string& pattern) {
+  std::string regex;
+  bool afterStar = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '*') {
+      regex += ".*";
+      afterStar = true;
+      continue;
+    }
+    ++n;
+    if (c == '?') {
+      if (!afterStar) regex += '.';
+      continue;
+    }
+    afterStar = false;
+    if (c == '@') regex += "[aeiou]";
+    else if (c == '#') regex += "[b-df-hj-np-tv-z]";
+    else if (c == '[') {
+      const std::size_t close = pattern.find(']', i);
+      std::string body = pattern.substr(i + 1, close - i - 1);
+      if (body[0] == '!') body[0] = '^';
+      regex += "[" + body + "]";
+      i = close;
+    } else regex += c;
+  }
+  this->regex = std::regex(regex);
+}
+
+TEST(ClassReference, RandomPatternsAndWordsAgree) {
+  std::mt19937 rng(2312);
+  const std::string letters = "abcei";
+  const Words pieces{"a", "b", "e", "?", "*", "@", "#", "[ab]", "[!a]", "[^ce]", "[b-e]", "[ac-e]"};
+  for (int round = 0; round < 20; ++round) {
+    Words words;
+    for (int i = 0; i < 120; ++i) {
+      std::string w(1 + rng() % 6, 'a');
+      for (char& c : w) c = letters[rng() % letters.size()];
+      words.push_back(w);
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    FakePlatform platform;
+    platform.options.UseClasses = true;
+    TDic dic("/nowhere/");
+    FillDictionary(dic, words);
+    WordSearch search(dic, platform, platform);
+    for (int p = 0; p < 60; ++p) {
+      std::string pattern;
+      for (int k = 1 + rng() % 5; k > 0; --k) pattern += pieces[rng() % pieces.size()];
+      const std::string exclude = rng() % 3 ? "" : std::string(1, letters[rng() % 5]);
+      Words expected;
+      const Reference fits(pattern);
+      for (const std::string& w : words)
+        if (fits(w) && (exclude.empty() || w.find(exclude) == std::string::npos))
+          expected.push_back(w);
+      platform.input = {pattern, exclude, false, false, false};
+      search.DoSearch();
+      ASSERT_EQ(platform.results, expected.empty() ? kNothing : expected)
+          << pattern << " excluding " << exclude;
+    }
+  }
+}
+
+// A plain pattern sent down the path of classes by a limit that holds for
+// every word finds what the plain search finds.
+TEST(ClassReference, PlainPatternsFindTheSameOnBothPaths) {
+  std::mt19937 rng(77);
+  Words words;
+  for (int i = 0; i < 400; ++i) {
+    std::string w(1 + rng() % 8, 'a');
+    for (char& c : w) c = "abcd"[rng() % 4];
+    words.push_back(w);
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  FakePlatform platform;
+  TDic dic("/nowhere/");
+  FillDictionary(dic, words);
+  OfferSpy spy;
+  WordSearch search(dic, platform, platform, &spy);
+  for (int p = 0; p < 300; ++p) {
+    std::string pattern;
+    for (int k = 1 + rng() % 7; k > 0; --k) pattern += "abcd??*-"[rng() % 8];
+    platform.input = {pattern, rng() % 4 ? "" : "c", false, false, false};
+    platform.options.MinLength = 0;
+    search.DoSearch();
+    const Words plain = platform.results;
+    platform.options.MinLength = 1;
+    search.DoSearch();
+    ASSERT_EQ(platform.results, plain) << pattern;
+  }
+  for (std::size_t i = 0; i + 1 < spy.offers.size(); i += 2)
+    EXPECT_EQ(spy.offers[i], spy.offers[i + 1]);
+}
+
+// Near misses against freeing each position by hand and searching again.
+TEST(NearMissReference, FreeingEachPositionByHand) {
+  std::mt19937 rng(4);
+  Words words;
+  for (int i = 0; i < 300; ++i) {
+    std::string w(2 + rng() % 5, 'a');
+    for (char& c : w) c = "abcde"[rng() % 5];
+    words.push_back(w);
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  FakePlatform platform;
+  platform.options.UseClasses = true;
+  TDic dic("/nowhere/");
+  FillDictionary(dic, words);
+  WordSearch search(dic, platform, platform);
+  const Words pieces{"a", "b", "c", "d", "e", "?", "*", "@", "[bc]"};
+  int checked = 0;
+  for (int p = 0; p < 400; ++p) {
+    Words tokens;
+    for (int k = 2 + rng() % 5; k > 0; --k) tokens.push_back(pieces[rng() % pieces.size()]);
+    std::string pattern;
+    for (const auto& t : tokens) pattern += t;
+    platform.input = {pattern, "", false, false, false};
+    search.DoSearch();
+    if (platform.results != kNothing) continue;
+    ++checked;
+    Words expected;
+    for (std::size_t i = 0, position = 0; i < tokens.size(); ++i) {
+      if (tokens[i] == "*") continue;
+      ++position;
+      if (tokens[i] == "?") continue;
+      std::string freed;
+      for (std::size_t j = 0; j < tokens.size(); ++j) freed += j == i ? "?" : tokens[j];
+      platform.input.Pattern = freed;
+      search.DoSearch();
+      if (platform.results == kNothing) continue;
+      expected.push_back(std::to_string(position));
+      expected.insert(expected.end(), platform.results.begin(), platform.results.end());
+    }
+    platform.input.Pattern = pattern;
+    search.DoSearch();
+    Words got;
+    for (const NearMissGroup& g : search.NearMisses()) {
+      got.push_back(std::to_string(g.position));
+      got.insert(got.end(), g.words.begin(), g.words.end());
+    }
+    ASSERT_EQ(got, expected) << pattern;
+  }
+  EXPECT_GT(checked, 50);
+}
+
+}  // namespace
+}  // namespace lexoran
