@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "RangeWalk.h"
+#include "ShownWords.h"
 #include "StoreFiller.h"
 #include "USearchAnagrams.h"
 
@@ -28,18 +30,11 @@ std::size_t PairSlot(char first, char second) {
 constexpr double kOneLetter = 1.0 / 26;
 double WalksOf(const std::string& pattern) { return IsLetter(pattern[0]) ? kOneLetter : 1.0; }
 
-// A store being filled, and what its words take: their lines and a size
-// byte each.
+// A store being filled.
 struct Filling {
   std::unique_ptr<TDic> store;
   std::optional<StoreFiller> filler;
-  std::size_t words = 0;
-  std::size_t bytes = 0;
-  void Add(std::string_view word, bool a, bool f, bool c) {
-    filler->Add(word, a, f, c);
-    ++words;
-    bytes = store->Entries.Size() + words;
-  }
+  void Add(std::string_view word, bool a, bool f, bool c) { filler->Add(word, a, f, c); }
 };
 
 }  // namespace
@@ -78,18 +73,22 @@ TDic& BatchStores::For(const std::string& pattern, bool anagrams) {
   return dictionary_;
 }
 
+bool BatchStores::Fits(const Slot& slot) {
+  return !slot.sized || slot.bytes <= Limit() - held_;
+}
+
 TDic& BatchStores::Serve(Slot& slot, Kind kind, std::size_t length, char first, char second,
                          double walks) {
-  if (!slot.made && !slot.refused) {
+  if (!slot.made) {
     // Making it walks the whole dictionary, or for a starting pair the
     // words of its first letter.
     const double cost = kind == Kind::Start ? kOneLetter : 1.0;
-    if (slot.spent < cost || held_ >= Limit() || !Make(slot, kind, length, first, second)) {
+    if (slot.spent < cost || !Fits(slot) || held_ >= Limit() ||
+        !Make(slot, kind, length, first, second)) {
       slot.spent += walks;
       return dictionary_;
     }
   }
-  if (!slot.made) return dictionary_;
   return slot.store ? *slot.store : empty_;
 }
 
@@ -98,6 +97,8 @@ bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, ch
   // kind that patterns have asked for and that the same walk passes.
   struct Candidate {
     Slot* slot;
+    std::size_t bytes = 0, words = 0;  // what it would hold
+    std::string prev;                  // the word it would take last
     Filling filling;
   };
   std::vector<Candidate> candidates;
@@ -106,103 +107,127 @@ bool BatchStores::Make(Slot& slot, Kind kind, std::size_t length, char first, ch
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::size_t> route;
   auto add = [&](Slot& s) {
-    Filling& filling = candidates.emplace_back(Candidate{&s, {}}).filling;
-    filling.store = std::make_unique<TDic>(dictionary_.AppDir(), dictionary_.GetPlatform());
-    filling.filler.emplace(*filling.store);
+    candidates.emplace_back().slot = &s;
     return candidates.size() - 1;
   };
-  auto asked = [&](const Slot& s) {
-    return &s != &slot && !s.made && !s.refused && s.spent > 0;
-  };
+  auto asked = [&](const Slot& s) { return !s.made && s.spent > 0 && Fits(s); };
+  // The first copy of a kind learns what every copy of that kind that its
+  // walk passes would hold, in a walk of its own: the room then goes to the
+  // copies that save the most walks for each byte, and none is walked for
+  // again to learn that it cannot fit.
+  const bool sizing = !slot.sized;
+  auto wanted = [&](const Slot& s) { return &s == &slot || (sizing ? !s.made : asked(s)); };
   add(slot);
   std::size_t low = length, high = length;
+  char rangeFirst = 'a', rangeLast = 'z';
+  const auto longest = static_cast<std::uint32_t>(std::max(dictionary_.MaxWordLength(), 0));
+  std::uint32_t rangeLow = 2, rangeHigh = longest;
   if (kind == Kind::Length) {
     // No word comes near this length; a longer pattern has a walk of its own.
     constexpr std::size_t kSharedLengths = 1024;
     if (length < kSharedLengths) {
+      if (sizing)
+        for (std::size_t n = 1; n <= std::min<std::size_t>(longest, kSharedLengths - 1); ++n)
+          byLength_[n];
       for (auto& [n, s] : byLength_) {
-        if (n >= kSharedLengths || !asked(s)) continue;
+        if (n >= kSharedLengths || !wanted(s)) continue;
         low = std::min(low, n);
         high = std::max(high, n);
       }
       route.assign(high - low + 1, kNone);
       route[length - low] = 0;
       for (auto& [n, s] : byLength_)
-        if (n < kSharedLengths && asked(s)) route[n - low] = add(s);
+        if (n < kSharedLengths && &s != &slot && wanted(s)) route[n - low] = add(s);
     }
     const auto bound = [](std::size_t n) {
       return static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
     };
-    dictionary_.StartRange('a', bound(low), 'z', bound(high));
+    rangeLow = bound(low);
+    rangeHigh = bound(high);
   } else {
     auto& slots = kind == Kind::Start ? byStart_ : byEnd_;
     route.assign(slots.size(), kNone);
     route[PairSlot(first, second)] = 0;
     for (std::size_t i = 0; i < slots.size(); ++i) {
       if (kind == Kind::Start && i / 26 != static_cast<std::size_t>(first - 'a')) continue;
-      if (asked(slots[i])) route[i] = add(slots[i]);
+      if (&slots[i] != &slot && wanted(slots[i])) route[i] = add(slots[i]);
     }
-    const auto longest = static_cast<std::uint32_t>(dictionary_.MaxWordLength());
-    if (kind == Kind::Start)
-      dictionary_.StartRange(first, 2, first, longest);
-    else
-      dictionary_.StartRange('a', 2, 'z', longest);
+    if (kind == Kind::Start) rangeFirst = rangeLast = first;
   }
 
-  const std::size_t room = Limit() - held_;
-  std::size_t bytes = 0;
-  std::string_view word;
-  bool a, f, c;
-  while (dictionary_.NextWord(word, a, f, c)) {
-    std::size_t to = 0;
-    if (kind == Kind::Length) {
-      if (!route.empty()) {
-        const std::size_t i = word.size() - low;
-        to = i < route.size() ? route[i] : kNone;
-      }
-    } else {
-      const std::size_t n = word.size();
-      // The range's words begin with a letter byte: the first is never folded.
-      const char x = kind == Kind::Start ? word[0] : Folded(word[n - 2]);
-      const char y = Folded(kind == Kind::Start ? word[1] : word[n - 1]);
-      to = IsLetter(x) && IsLetter(y) ? route[PairSlot(x, y)] : kNone;
-    }
-    if (to == kNone || !candidates[to].filling.store) continue;
-    Filling& filling = candidates[to].filling;
-    const std::size_t before = filling.bytes;
-    filling.Add(word, a, f, c);
-    bytes += filling.bytes - before;
-    if (bytes <= room) continue;
-    // Too much at once: the copies fewest patterns asked for are left for
-    // a walk of their own, until the rest fit; this one is kept to the last.
-    std::vector<std::size_t> order;
-    for (std::size_t i = 1; i < candidates.size(); ++i)
-      if (candidates[i].filling.store) order.push_back(i);
-    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-      return candidates[x].slot->spent < candidates[y].slot->spent;
+  // Hands each word of the range that some search of the batch could list
+  // to the candidate it goes to, if any.
+  auto walk = [&](auto&& take) {
+    dictionary_.StartRange(rangeFirst, rangeLow, rangeLast, rangeHigh);
+    dictionary_.ForEachWordIf(
+        [&](std::string_view, std::uint8_t header) { return FlagsShown(header, shownFlags_); },
+        [&](std::string_view word, std::uint8_t header) {
+          std::size_t to = 0;
+          if (kind == Kind::Length) {
+            if (!route.empty()) {
+              const std::size_t i = word.size() - low;
+              to = i < route.size() ? route[i] : kNone;
+            }
+          } else {
+            const std::size_t n = word.size();
+            // The range's words begin with a letter byte: the first is never folded.
+            const char x = kind == Kind::Start ? word[0] : Folded(word[n - 2]);
+            const char y = Folded(kind == Kind::Start ? word[1] : word[n - 1]);
+            to = IsLetter(x) && IsLetter(y) ? route[PairSlot(x, y)] : kNone;
+          }
+          if (to != kNone) take(candidates[to], word, header);
+        });
+  };
+
+  if (sizing) {
+    walk([](Candidate& k, std::string_view word, std::uint8_t) {
+      // The header, the suffix, the line end and the size byte.
+      k.bytes += 3 + word.size() - SharedLetters(k.prev, word);
+      ++k.words;
+      k.prev.assign(word);
     });
-    order.push_back(0);
-    for (const std::size_t i : order) {
-      if (bytes <= room) break;
-      bytes -= candidates[i].filling.bytes;
-      candidates[i].filling.filler.reset();
-      candidates[i].filling.store.reset();
-    }
-    if (!candidates[0].filling.store) {
-      // Even alone it would not fit: searched in the dictionary from now on.
-      slot.refused = true;
-      return false;
+    for (auto& k : candidates) {
+      k.slot->bytes = k.bytes;
+      k.slot->words = k.words;
+      k.slot->sized = true;
     }
   }
-  for (auto& candidate : candidates) {
-    if (!candidate.filling.store) continue;
-    candidate.slot->made = true;
-    if (candidate.filling.bytes == 0) continue;
-    candidate.filling.filler->Finish();
-    candidate.slot->store = std::move(candidate.filling.store);
+  std::vector<Candidate*> order;
+  for (auto& k : candidates)
+    if (&k == &candidates[0] || asked(*k.slot)) order.push_back(&k);
+  std::sort(order.begin(), order.end(), [](const Candidate* x, const Candidate* y) {
+    // x's walks for each byte above y's, without dividing by 0.
+    return x->slot->spent * static_cast<double>(y->slot->bytes) >
+           y->slot->spent * static_cast<double>(x->slot->bytes);
+  });
+  std::size_t room = Limit() - held_;
+  bool any = false;
+  for (Candidate* k : order) {
+    Slot& s = *k->slot;
+    if (s.bytes > room) continue;
+    room -= s.bytes;
+    held_ += s.bytes;
+    s.made = any = true;
+    if (s.words == 0) continue;
+    k->filling.store = std::make_unique<TDic>(dictionary_.AppDir(), dictionary_.GetPlatform());
+    k->filling.filler.emplace(*k->filling.store);
+    // Its exact size: the lines with the room the last one's append asks,
+    // and a size byte each.
+    k->filling.store->Entries.Reserve(s.bytes - s.words + 2, s.words);
   }
-  held_ += bytes;
-  return true;
+  if (!any) return false;
+
+  walk([](Candidate& k, std::string_view word, std::uint8_t header) {
+    if (k.filling.store)
+      k.filling.Add(word, header & kAbbreviationBit, header & kForeignBit,
+                    header & kCapitalizedBit);
+  });
+  for (auto& k : candidates) {
+    if (!k.filling.store) continue;
+    k.filling.filler->Finish();
+    k.slot->store = std::move(k.filling.store);
+  }
+  return slot.made;
 }
 
 }  // namespace lexoran

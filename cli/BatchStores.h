@@ -12,13 +12,15 @@
 // in the dictionary itself: a batch of a few patterns makes none, and no
 // batch spends much more than twice what it would have spent without
 // copies. The walk that makes one copy makes the others of its kind on the
-// way. All copies together hold no more than the dictionary's size, nor
-// more than half the memory the machine has free: past that, the copies
-// fewest patterns asked for are left out, and their patterns are searched
-// in the dictionary.
+// way. A copy holds only the words the batch's searches may list. All
+// copies together hold no more than the dictionary's size, nor more than
+// half the memory the machine has free: the room goes to the copies whose
+// patterns have cost the most walks for each byte they take, and the
+// patterns of those left out are searched in the dictionary.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,8 +33,11 @@ class BatchStores {
  public:
   /// `memoryLimit`: the most the copies may hold together, in bytes; by
   /// default the smaller of the dictionary's size and half the free memory.
-  explicit BatchStores(TDic& dictionary, std::size_t memoryLimit = kMachineLimit)
-      : dictionary_(dictionary), limit_(memoryLimit) {}
+  /// `shownFlags`: the flags the batch's searches let through
+  /// (AllowedFlags); the copies leave out the words none of them lists.
+  explicit BatchStores(TDic& dictionary, std::size_t memoryLimit = kMachineLimit,
+                       std::uint8_t shownFlags = kFlagBits)
+      : dictionary_(dictionary), limit_(memoryLimit), shownFlags_(shownFlags) {}
 
   static constexpr std::size_t kMachineLimit = static_cast<std::size_t>(-1);
 
@@ -51,18 +56,22 @@ class BatchStores {
   struct Slot {
     double spent = 0;  // the walks its patterns took in the dictionary
     bool made = false;
-    bool refused = false;  // it would not fit
+    bool sized = false;     // `bytes` is known
+    std::size_t bytes = 0;  // what it holds, or would hold
+    std::size_t words = 0;
     std::unique_ptr<TDic> store;
   };
   enum class Kind { Length, Start, End };
 
   TDic& Serve(Slot& slot, Kind kind, std::size_t length, char first, char second,
               double walks);
+  bool Fits(const Slot& slot);
   bool Make(Slot& slot, Kind kind, std::size_t length, char first, char second);
   std::size_t Limit();
 
   TDic& dictionary_;
   std::size_t limit_;
+  std::uint8_t shownFlags_;
   bool limitKnown_ = false;
   std::size_t held_ = 0;
   std::unordered_map<std::size_t, Slot> byLength_;

@@ -17,6 +17,7 @@
 #include "Diagnostic.h"
 #include "FdInputBuffer.h"
 #include "Search.h"
+#include "ShownWords.h"
 #include "StreamResults.h"
 #include "UDict.h"
 #include "USearchAnagrams.h"
@@ -265,7 +266,8 @@ int SearchCommand::SearchBatch(const CommandContext& context) const {
   if (define_ && !AddDefinitions(view, wordNet, err)) return 2;
   TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
-  BatchStores stores(dic);
+  BatchStores stores(dic, BatchStores::kMachineLimit,
+                     AllowedFlags(input_.UseAbbrevs, input_.UseForeign, input_.UseCaps));
   LevelCache levels;
   bool anyFound = false, anyFailed = false;
   std::string line;

@@ -50,6 +50,31 @@ void PrefaultForWrite(char* block, std::size_t size) {
 #endif
 }
 
+char* MapFreshBlock(std::size_t size, bool hugePages) {
+  constexpr std::size_t kAlign = std::size_t{2} << 20;
+  // Mapped larger and cut to the aligned part, so that a huge page can
+  // back each whole 2 MiB of it.
+  void* area = ::mmap(nullptr, size + kAlign, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) return nullptr;
+  const auto begin = reinterpret_cast<std::uintptr_t>(area);
+  const auto aligned = (begin + kAlign - 1) & ~(kAlign - 1);
+  if (aligned > begin) ::munmap(area, aligned - begin);
+  const std::uintptr_t end = aligned + size;
+  const std::uintptr_t mappedEnd = begin + size + kAlign;
+  if (mappedEnd > end) ::munmap(reinterpret_cast<void*>(end), mappedEnd - end);
+#if defined(MADV_HUGEPAGE)
+  if (hugePages) ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#else
+  (void)hugePages;
+#endif
+  return reinterpret_cast<char*>(aligned);
+}
+
+void UnmapFreshBlock(char* block, std::size_t size) {
+  if (block) ::munmap(block, size);
+}
+
 void PrefaultForRead(const char* block, std::size_t size) {
 #if defined(MADV_POPULATE_READ)
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));

@@ -14,6 +14,16 @@ namespace lexoran {
 /// happens and the pages fault in as they are written.
 void PrefaultForWrite(char* block, std::size_t size);
 
+/// Fresh memory for writing, `size` bytes from an address aligned to
+/// 2 MiB, mapped in only as it is written. With `hugePages`, the kernel is
+/// asked to back it with 2 MiB pages (MADV_HUGEPAGE), one fault each
+/// rather than one per 4 KiB; only a hint. Null when the memory is not
+/// there.
+char* MapFreshBlock(std::size_t size, bool hugePages);
+
+/// Gives back a block MapFreshBlock gave, of the same size.
+void UnmapFreshBlock(char* block, std::size_t size);
+
 /// Maps in the whole pages of [block, block + size) of a map for reading in
 /// one call (madvise MADV_POPULATE_READ, Linux 5.14), so that reading them
 /// costs no page fault per few pages. Only a hint, as PrefaultForWrite.

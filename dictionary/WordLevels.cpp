@@ -1,9 +1,9 @@
 #include "WordLevels.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "ContentHash.h"
 #include "Platform.h"
@@ -92,8 +92,13 @@ void WriteLevelsBeside(FileSystem& files, const EntryList& entries, const WordLe
     std::filesystem::remove(name, error);
 }
 
-LevelsStatus DecodeLevels(std::string_view bytes, const EntryList& entries,
-                          const std::string& dictionaryName, WordLevels& out) {
+namespace {
+
+// Checks `bytes` as DecodeLevels does; on Applied, fills all of `out` but
+// its levels, which are the `count` bytes from `levelsAt` on.
+LevelsStatus CheckLevels(std::string_view bytes, const EntryList& entries,
+                         const std::string& dictionaryName, WordLevels& out,
+                         std::size_t& levelsAt, std::size_t& count) {
   const std::string_view magic(kMagic, sizeof kMagic);
   if (bytes.size() < kHeaderSize)
     return magic.starts_with(bytes.substr(0, magic.size())) ? LevelsStatus::Truncated
@@ -101,38 +106,53 @@ LevelsStatus DecodeLevels(std::string_view bytes, const EntryList& entries,
   if (bytes.substr(0, magic.size()) != magic || Get(bytes, 8, 2) != kVersion)
     return LevelsStatus::Damaged;
   const std::size_t nameSize = Get(bytes, 11, 1);
-  const std::uint64_t count = Get(bytes, 12, 4);
+  count = Get(bytes, 12, 4);
   const std::uint64_t expected = kHeaderSize + nameSize + count + kTrailerSize;
   if (bytes.size() < expected) return LevelsStatus::Truncated;
   if (bytes.size() > expected) return LevelsStatus::Damaged;
   const std::size_t body = bytes.size() - kTrailerSize;
   if (HashOf(bytes.substr(0, body)) != Get(bytes, body, 8)) return LevelsStatus::Damaged;
   const auto rareFrom = static_cast<std::uint8_t>(Get(bytes, 10, 1));
-  const std::string_view levels = bytes.substr(kHeaderSize + nameSize, count);
-  // Every byte counted in one pass, which also finds one off the scale;
-  // four tables, so that neighbouring bytes of one level do not wait on
-  // each other's count.
-  std::array<std::array<std::uint32_t, 256>, 4> tally{};
-  std::size_t i = 0;
-  for (; i + 4 <= levels.size(); i += 4)
-    for (std::size_t k = 0; k < 4; ++k) ++tally[k][static_cast<unsigned char>(levels[i + k])];
-  for (; i < levels.size(); ++i) ++tally[0][static_cast<unsigned char>(levels[i])];
-  std::array<std::size_t, 256> counts{};
-  for (std::size_t b = 0; b < 256; ++b)
-    counts[b] = std::size_t{tally[0][b]} + tally[1][b] + tally[2][b] + tally[3][b];
-  if (rareFrom > kNoneRare ||
-      std::any_of(counts.begin() + kMaxLevel + 1, counts.end(), [](std::size_t n) { return n; }))
-    return LevelsStatus::Damaged;
+  levelsAt = kHeaderSize + nameSize;
+  const std::string_view levels = bytes.substr(levelsAt, count);
+  // One pass for a byte off the scale, which the compiler does many bytes
+  // at a time.
+  std::uint8_t highest = 0;
+  for (char c : levels) highest = std::max(highest, static_cast<std::uint8_t>(c));
+  if (rareFrom > kNoneRare || highest > kMaxLevel) return LevelsStatus::Damaged;
   // The same bytes hold the same entries, as many as the file counts: a
   // mapped file need not be scanned to count them.
   const PackedIdentity id = IdentityOf(entries);
   if (id.Size != Get(bytes, 16, 8) || id.Hash != Get(bytes, 24, 8))
     return bytes.substr(kHeaderSize, nameSize) == BaseName(dictionaryName) ? LevelsStatus::Stale
                                                                           : LevelsStatus::Foreign;
-  out.Levels.assign(levels.begin(), levels.end());
   out.RareFrom = rareFrom;
-  out.Counts.assign(counts.begin(), counts.begin() + kMaxLevel + 1);
   return LevelsStatus::Applied;
+}
+
+// Reads from `in` into `to` until `to` is full or the file ends; returns
+// the bytes read.
+std::size_t ReadInto(ByteReader& in, std::uint8_t* to, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const std::size_t n = in.Read(reinterpret_cast<char*>(to) + done, size - done);
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+}  // namespace
+
+LevelsStatus DecodeLevels(std::string_view bytes, const EntryList& entries,
+                          const std::string& dictionaryName, WordLevels& out) {
+  std::size_t at = 0, count = 0;
+  const LevelsStatus status = CheckLevels(bytes, entries, dictionaryName, out, at, count);
+  if (status == LevelsStatus::Applied) {
+    const std::string_view levels = bytes.substr(at, count);
+    out.Levels.assign(levels.begin(), levels.end());
+  }
+  return status;
 }
 
 LevelsRead ReadLevels(FileSystem& files, const std::string& dictionary,
@@ -140,21 +160,49 @@ LevelsRead ReadLevels(FileSystem& files, const std::string& dictionary,
   LevelsRead read;
   const std::string name = LevelsFileName(dictionary);
   if (dictionary.empty() || !files.FileExists(name)) return read;
-  std::string bytes;
+  // Read once into the buffer that then holds the levels: a search that
+  // orders every word pays for each fresh page it writes.
+  std::vector<std::uint8_t> bytes;
   try {
     if (!files.IsRegularFile(name)) throw PlatformError(name + " is not a regular file");
+    auto in = files.OpenRead(name);
+    bytes.resize(kHeaderSize);
+    bytes.resize(ReadInto(*in, bytes.data(), kHeaderSize));
+    const auto header = [&] {
+      return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
     // No more than the header says the file holds, and one byte to tell
     // a file too long.
-    bytes = ReadWholeFile(files, name, kHeaderSize);
-    if (bytes.size() == kHeaderSize && bytes.starts_with(std::string_view(kMagic, sizeof kMagic)))
-      bytes = ReadWholeFile(files, name,
-                            kHeaderSize + Get(bytes, 11, 1) + Get(bytes, 12, 4) + kTrailerSize + 1);
+    if (bytes.size() == kHeaderSize && header().starts_with(std::string_view(kMagic, sizeof kMagic))) {
+      const std::size_t whole = kHeaderSize + Get(header(), 11, 1) + Get(header(), 12, 4) +
+                                kTrailerSize + 1;
+      // Sized for the file as it is, so that a count the file does not
+      // hold asks for no more memory than it reads.
+      const std::size_t hint = in->SizeHint();
+      std::size_t size = kHeaderSize;
+      std::size_t room = std::min(whole, hint > kHeaderSize ? hint + 1 : std::size_t{1} << 16);
+      for (;;) {
+        bytes.resize(room);
+        size += ReadInto(*in, bytes.data() + size, room - size);
+        if (size < room || room == whole) break;
+        room = std::min(whole, room * 2);
+      }
+      bytes.resize(size);
+    }
   } catch (const PlatformError& e) {
     read.Status = LevelsStatus::Damaged;
     read.Problem = std::string(e.what()) + "; words have no levels";
     return read;
   }
-  read.Status = DecodeLevels(bytes, entries, dictionary, read.Levels);
+  std::size_t at = 0, count = 0;
+  read.Status = CheckLevels(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), entries,
+      dictionary, read.Levels, at, count);
+  if (read.Status == LevelsStatus::Applied) {
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    bytes.resize(count);
+    read.Levels.Levels = std::move(bytes);
+  }
   switch (read.Status) {
     case LevelsStatus::Applied:
     case LevelsStatus::Missing: break;

@@ -49,8 +49,6 @@ struct WordLevels {
   std::vector<std::uint8_t> Levels;
   /// Words of this level or rarer count as rare.
   std::uint8_t RareFrom = kNoneRare;
-  /// How many entries each level has, when DecodeLevels filled them.
-  std::vector<std::size_t> Counts;
 
   bool Present() const { return !Levels.empty(); }
   std::uint8_t Level(std::size_t entry) const {

@@ -1,36 +1,25 @@
 #include "LevelBuckets.h"
 
 #include <algorithm>
-#include <vector>
+#include <new>
 
 #include "LinuxCalls.h"
 
 namespace lexoran {
 namespace {
 
-// Pages are mapped in this many bytes at a time, ahead of the words.
-constexpr std::size_t kPrefaultStep = std::size_t{1} << 16;
+// A level's first chunk is small, so that a search finding a few words of
+// many levels maps in a page or two for each; its chunks then grow to
+// kLargestChunk.
+constexpr std::size_t kFirstChunk = std::size_t{1} << 12;
+constexpr std::size_t kLargestChunk = std::size_t{1} << 16;
+// The first block serves searches of up to some ten thousand words in
+// small pages; the blocks after it, as large as a huge page's reach, are
+// for a search that keeps most of a dictionary.
+constexpr std::size_t kFirstBlock = std::size_t{1} << 18;
+constexpr std::size_t kLaterBlock = std::size_t{4} << 20;
 
 }  // namespace
-
-void LevelBuckets::Buffer::Grow(std::size_t room) {
-  const std::size_t size = std::max({cap * 2, used + room, std::size_t{1} << 12});
-  auto grown = std::make_unique_for_overwrite<char[]>(size);
-  if (used) std::memcpy(grown.get(), bytes.get(), used);
-  bytes = std::move(grown);
-  cap = size;
-  prefaulted = std::min(prefaulted, cap);
-}
-
-void LevelBuckets::Buffer::MakeRoom(std::size_t room) {
-  if (cap - used < room) {
-    Grow(room);
-    prefaulted = used;
-  }
-  const std::size_t to = std::min(cap, std::max(used + room, prefaulted + kPrefaultStep));
-  PrefaultForWrite(bytes.get() + prefaulted, to - prefaulted);
-  prefaulted = to;
-}
 
 LevelBuckets::LevelBuckets(const WordLevels& levels, const LevelChoice& choice, ResultList& to)
     : levels_(levels.Levels.data()),
@@ -38,30 +27,53 @@ LevelBuckets::LevelBuckets(const WordLevels& levels, const LevelChoice& choice, 
       to_(to),
       order_(choice.CommonFirst) {
   for (int l = 0; l <= kMaxLevel; ++l)
-    kept_[l] = !(choice.HideRare && l >= levels.RareFrom) &&
+    runs_[l].kept = !(choice.HideRare && l >= levels.RareFrom) &&
                !(choice.MaxLevel >= 0 && l > choice.MaxLevel);
-  if (!order_) {
-    batch_.emplace(to);
-    return;
+  if (!order_) batch_.emplace(to);
+}
+
+LevelBuckets::~LevelBuckets() {
+  for (const Block& b : blocks_) UnmapFreshBlock(b.bytes, b.size);
+}
+
+void LevelBuckets::NewChunk(Run& run, std::size_t room) {
+  const auto level = static_cast<std::size_t>(&run - runs_.data());
+  if (run.count > 0)
+    pieces_.push_back({level, std::string_view(run.begin, static_cast<std::size_t>(run.at - run.begin)),
+                       run.count});
+  const std::size_t size = std::max(room, std::max(run.next, kFirstChunk));
+  run.next = std::min(size * 2, kLargestChunk);
+  if (static_cast<std::size_t>(freeEnd_ - free_) < size) {
+    const bool first = blocks_.empty();
+    // Whole huge pages, for a word of megabytes too.
+    const std::size_t block =
+        first ? std::max(kFirstBlock, size)
+              : std::max(kLaterBlock, (size + kLaterBlock - 1) / kLaterBlock * kLaterBlock);
+    blocks_.reserve(blocks_.size() + 1);
+    char* bytes = MapFreshBlock(block, !first);
+    if (!bytes) throw std::bad_alloc();
+    blocks_.push_back({bytes, block});
+    free_ = bytes;
+    freeEnd_ = bytes + block;
   }
-  // Room reserved for as many words as each level has, at a length few
-  // words reach: pages never written to cost nothing, and a search that
-  // finds every word copies none of them to grow.
-  std::vector<std::size_t> entries = levels.Counts;
-  if (entries.size() != kMaxLevel + 1) {
-    entries.assign(kMaxLevel + 1, 0);
-    for (std::uint8_t l : levels.Levels) ++entries[l];
-  }
-  constexpr std::size_t kRoomPerWord = 32;
-  for (int l = 0; l <= kMaxLevel; ++l)
-    if (kept_[l] && entries[l]) buckets_[l].Grow(entries[l] * kRoomPerWord);
+  run.begin = run.at = free_;
+  run.end = free_ + size;
+  run.count = 0;
+  free_ += size;
+  // In small pages, one call maps in the chunk; a huge page comes with the
+  // first word written to it.
+  PrefaultForWrite(run.begin, size);
+}
+
+void LevelBuckets::GrowScratch(std::size_t size) {
+  scratch_ = std::make_unique_for_overwrite<char[]>(size);
+  scratchSize_ = size;
 }
 
 void LevelBuckets::Add(std::string_view word, std::int32_t entry) {
-  if (order_) At(entry);
-  char* at = order_ ? OrderedRoom(word.size()) : FilteredRoom(word.size());
+  char* at = order_ ? ScratchRoom(word.size()) : FilteredRoom(word.size());
   if (!word.empty()) std::memcpy(at, word.data(), word.size());
-  if (order_) KeepOrdered(word.size(), false);
+  if (order_) KeepCopied(word.size(), false, entry);
   else KeepFiltered(word.size(), false, entry);
 }
 
@@ -70,8 +82,15 @@ void LevelBuckets::Finish() {
     batch_->Flush();
     return;
   }
-  for (const Buffer& b : buckets_)
-    if (b.count > 0) to_.AddLines(std::string_view(b.bytes.get(), b.used), b.count);
+  // A level's chunks were filled in the order they were cut.
+  for (std::size_t l = 0; l <= kMaxLevel; ++l) {
+    for (const Piece& p : pieces_)
+      if (p.level == l) to_.AddLines(p.lines, p.count);
+    const Run& run = runs_[l];
+    if (run.count > 0)
+      to_.AddLines(std::string_view(run.begin, static_cast<std::size_t>(run.at - run.begin)),
+                   run.count);
+  }
 }
 
 }  // namespace lexoran

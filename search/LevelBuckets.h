@@ -1,9 +1,14 @@
 #pragma once
 // The words of a search by level, taken as the walk finds them, each with
-// its entry's level. Ordered by level, they are gathered in a buffer of
-// lines per level, so that the list comes out commonest first without a
-// sort; otherwise they go on in batches as found. Words whose level is left
-// out are never kept.
+// its entry's level. Ordered by level, they are gathered as lines in chunks
+// per level, so that the list comes out commonest first without a sort;
+// otherwise they go on in batches as found. Words whose level is left out
+// are never kept.
+//
+// The chunks are cut one after another from a few large blocks, so that
+// the words of every level together fill the fewest fresh pages, and big
+// blocks may be backed by huge pages: with every word of a dictionary
+// kept, mapping in fresh memory costs more than the walk.
 
 #include <array>
 #include <cstddef>
@@ -12,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "Letters.h"
 #include "LevelOrder.h"
@@ -25,36 +31,49 @@ class LevelBuckets {
   LevelBuckets(const WordLevels& levels, const LevelChoice& choice, ResultList& to);
 
   /// True when the words go by level: then the walk hands them to
-  /// OrderedRoom and KeepOrdered, else to FilteredRoom and KeepFiltered.
+  /// ScratchRoom and KeepCopied, else to FilteredRoom and KeepFiltered.
   bool Ordered() const { return order_; }
 
   /// Where a word of `length` bytes may be decoded, with 32 bytes more that
   /// may be written over; Keep then takes it, or the next Room gives the
   /// same place again.
   [[gnu::always_inline]] char* FilteredRoom(std::size_t length) { return batch_->Room(length); }
-  /// With levels in order: the entry the next OrderedRoom is for, whose
-  /// level's lines it decodes into, or a scratch room when it is left out.
-  [[gnu::always_inline]] void At(std::int32_t entry) { level_ = LevelOf(entry); }
-  [[gnu::always_inline]] char* OrderedRoom(std::size_t length) {
-    Buffer& to = kept_[level_] ? buckets_[level_] : scratch_;
-    if (to.prefaulted - to.used < length + 1 + kSlack) [[unlikely]]
-      to.MakeRoom(length + 1 + kSlack);
-    return to.bytes.get() + to.used;
+  /// With levels in order: where every word is decoded, to be copied to
+  /// its level's chunk by KeepCopied when kept. One room for all, so that
+  /// where to decode does not wait on the entry's level.
+  [[gnu::always_inline]] char* ScratchRoom(std::size_t length) {
+    if (scratchSize_ < length + 1 + kSlack) [[unlikely]]
+      GrowScratch(length + 1 + kSlack);
+    return scratch_.get();
   }
   /// Keeps the word of `length` bytes at the room as entry `entry`'s, its
   /// first letter raised when `raiseFirst`, unless its level is left out.
   [[gnu::always_inline]] void KeepFiltered(std::size_t length, bool raiseFirst,
                                            std::int32_t entry) {
-    if (kept_[LevelOf(entry)]) batch_->Keep(length, raiseFirst);
+    if (runs_[LevelOf(entry)].kept) batch_->Keep(length, raiseFirst);
   }
-  /// The word at OrderedRoom, of the entry At was told last.
-  [[gnu::always_inline]] void KeepOrdered(std::size_t length, bool raiseFirst) {
-    if (!kept_[level_]) return;
-    Buffer& to = buckets_[level_];
-    char* word = to.bytes.get() + to.used;
+  /// Copies the word of `length` bytes at ScratchRoom to the chunk of
+  /// entry `entry`'s level, its first letter raised when `raiseFirst`,
+  /// unless that level is left out.
+  [[gnu::always_inline]] void KeepCopied(std::size_t length, bool raiseFirst,
+                                         std::int32_t entry) {
+    Run& to = runs_[LevelOf(entry)];
+    if (!to.kept) return;
+    if (static_cast<std::size_t>(to.end - to.at) < length + 1 + kSlack) [[unlikely]]
+      NewChunk(to, length + 1 + kSlack);
+    char* word = to.at;
+    // Most words fit one fixed copy of the 16 bytes decoding writes as
+    // one; the room has kSlack bytes to spare.
+    const char* from = scratch_.get();
+    if (length <= 16) [[likely]]
+      std::memcpy(word, from, 16);
+    else if (length <= kSlack)
+      std::memcpy(word, from, kSlack);
+    else
+      std::memcpy(word, from, length);
     if (raiseFirst) word[0] = UpperCase(word[0]);
     word[length] = '\n';
-    to.used += length + 1;
+    to.at += length + 1;
     ++to.count;
   }
   /// A word found outside the walk, as the list shows it.
@@ -64,17 +83,35 @@ class LevelBuckets {
   /// per level, commonest first.
   void Finish();
 
+  LevelBuckets(const LevelBuckets&) = delete;
+  LevelBuckets& operator=(const LevelBuckets&) = delete;
+  ~LevelBuckets();
+
  private:
   static constexpr std::size_t kSlack = ResultBatch::kSlack;
-  struct Buffer {
-    std::unique_ptr<char[]> bytes;
-    std::size_t used = 0;
-    std::size_t cap = 0;
-    std::size_t prefaulted = 0;  // bytes whose pages are mapped in
-    std::size_t count = 0;       // lines
-    void Grow(std::size_t room);
-    [[gnu::noinline]] void MakeRoom(std::size_t room);
+  // The chunk a level's words go into now.
+  // With whether the level is kept beside it, so that a word's level
+  // leads to all a word needs in one load.
+  struct Run {
+    char* at = nullptr;
+    char* end = nullptr;
+    bool kept = false;
+    char* begin = nullptr;
+    std::size_t count = 0;  // lines from begin to at
+    std::size_t next = 0;   // the size of the chunk after this one
   };
+  // A chunk filled before its level's present one.
+  struct Piece {
+    std::size_t level;
+    std::string_view lines;
+    std::size_t count;
+  };
+  struct Block {
+    char* bytes;
+    std::size_t size;
+  };
+  [[gnu::noinline]] void NewChunk(Run& run, std::size_t room);
+  [[gnu::noinline]] void GrowScratch(std::size_t size);
 
   // An entry past the levels, which the dictionary's hash rules out, would
   // be at the middle level.
@@ -88,10 +125,13 @@ class LevelBuckets {
   ResultList& to_;
   bool order_;
   std::optional<ResultBatch> batch_;
-  std::array<bool, kMaxLevel + 1> kept_{};
-  std::array<Buffer, kMaxLevel + 1> buckets_;
-  Buffer scratch_;
-  std::uint8_t level_ = kMiddleLevel;
+  std::array<Run, kMaxLevel + 1> runs_{};
+  std::vector<Piece> pieces_;
+  std::vector<Block> blocks_;
+  char* free_ = nullptr;  // the rest of the last block
+  char* freeEnd_ = nullptr;
+  std::unique_ptr<char[]> scratch_;
+  std::size_t scratchSize_ = 0;
 };
 
 }  // namespace lexoran

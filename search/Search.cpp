@@ -217,15 +217,12 @@ template <bool kOrdered>
 struct LevelledLines {
   LevelBuckets& buckets;
   [[gnu::always_inline]] char* Room(std::size_t length) {
-    return kOrdered ? buckets.OrderedRoom(length) : buckets.FilteredRoom(length);
-  }
-  [[gnu::always_inline]] void At(std::int32_t entry) {
-    if constexpr (kOrdered) buckets.At(entry);
+    return kOrdered ? buckets.ScratchRoom(length) : buckets.FilteredRoom(length);
   }
   [[gnu::always_inline]] void Take(std::string_view word, std::uint8_t header,
                                    std::int32_t entry) {
     const bool raise = RaisesFirst(word, header & kCapitalizedBit);
-    if constexpr (kOrdered) buckets.KeepOrdered(word.size(), raise);
+    if constexpr (kOrdered) buckets.KeepCopied(word.size(), raise, entry);
     else buckets.KeepFiltered(word.size(), raise, entry);
   }
 };

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "BatchStores.h"
+#include "EntryCodec.h"
 #include "TestFiles.h"
 
 namespace lexoran {
 namespace {
 
 using testing::FillDictionary;
+using testing::FlaggedWord;
 
 std::vector<std::string> WordsOf(TDic& store) {
   std::vector<std::string> words;
@@ -50,6 +53,43 @@ TEST(BatchStores, CopiesWaitUntilTheyPayAndKeepWithinTheLimit) {
   EXPECT_EQ(WordsOf(small.For("*oo", false)), std::vector<std::string>{"zoo"});
   EXPECT_LE(small.BytesHeld(), 10u);
   EXPECT_EQ(&small.For("?a?", false), &dic);
+}
+
+// A copy leaves out the words no search of the batch lists, and the room
+// goes to the copy whose patterns cost the most walks for each byte, not to
+// the one whose pattern came last.
+TEST(BatchStores, CopiesHoldWhatIsListedAndTheRoomGoesWhereItSavesMost) {
+  TDic flagged("");
+  FillDictionary(flagged, std::vector<FlaggedWord>{{"act"}, {"bbc", true}, {"cat"},
+                                                    {"oui", false, true}, {"zen", false, false, true}});
+  struct Case {
+    std::uint8_t shown;
+    std::vector<std::string> words;
+  } cases[] = {
+      {0, {"act", "cat"}},
+      {kForeignBit, {"act", "cat", "oui"}},
+      {kFlagBits, {"act", "bbc", "cat", "oui", "zen"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.shown});
+    BatchStores stores(flagged, 1 << 20, c.shown);
+    stores.For("???", false);
+    EXPECT_EQ(WordsOf(stores.For("???", false)), c.words);
+  }
+
+  // Three letters: 17 bytes for "act", "ant", "cat"; four: 21 for the rest.
+  // Either fits in 21 bytes, not both.
+  TDic dic("");
+  FillDictionary(dic, {"act", "ant", "cat", "scat", "tact", "zoos"});
+  BatchStores stores(dic, 21);
+  // The three-letter pattern costs a whole walk; one that starts with a
+  // letter a 26th: by the time the four-letter copy is due, it is worth
+  // less per byte than the three-letter one.
+  EXPECT_EQ(&stores.For("???", false), &dic);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(&stores.For("s???", false), &dic);
+  EXPECT_EQ(stores.BytesHeld(), 17u);
+  EXPECT_EQ(WordsOf(stores.For("???", false)), (std::vector<std::string>{"act", "ant", "cat"}));
+  EXPECT_EQ(&stores.For("s???", false), &dic);
 }
 
 }  // namespace

@@ -453,7 +453,8 @@ TEST_F(CliFixture, BatchAnswersAsSingleSearchesDo) {
     for (const auto& p : patterns) lines += p + '\n';
   const std::string file = dir.Write("patterns.txt", lines);
   const std::vector<std::vector<std::string>> optionSets = {
-      {}, {"--anagram"}, {"--exclude", "c"}, {"--caps", "--abbrevs", "--foreign"}};
+      {},         {"--anagram"}, {"--exclude", "c"}, {"--caps", "--abbrevs", "--foreign"},
+      {"--caps"}, {"--abbrevs"}};
   for (const auto& options : optionSets) {
     SCOPED_TRACE(options.empty() ? "no options" : options[0]);
     std::string once;

@@ -118,7 +118,9 @@ TEST(ReplacingWriter, OddOutputsAreWrittenOrRefusedButNeverWaitedOn) {
       std::string expected = writer.name == std::string("pack") ? row.packError : row.settingsError;
       if (auto at = expected.find("{}"); at != std::string::npos) expected.replace(at, 2, out);
       EXPECT_EQ(error, expected);
-      if (expected.empty()) EXPECT_EQ(dir.Read(out.substr(dir.Path().size())), writer.written);
+      if (expected.empty()) {
+        EXPECT_EQ(dir.Read(out.substr(dir.Path().size())), writer.written);
+      }
       row.check(dir, out);
     }
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "FakePlatform.h"
 #include "PackedFileWriter.h"
 #include "Search.h"
@@ -96,6 +99,37 @@ TEST_F(LevelOrderFixture, APhraseIsAsRareAsItsRarestWord) {
     held.Add(item);
   EXPECT_EQ(LevelsOfItems(dic, search.LevelSource().For(dic), held),
             (std::vector<std::uint8_t>{20, 70, 10, 80, kMiddleLevel, 80}));
+}
+
+// Enough words of interleaved levels to fill many chunks of each, and more
+// than the first block holds, with one word longer than a chunk: the
+// ordered list is the plain one, stably sorted by level.
+TEST_F(LevelOrderFixture, ManyWordsOfInterleavedLevelsKeepTheirOrderWithinALevel) {
+  const int levels[] = {10, 35, 80};
+  std::string lists[3];
+  std::unordered_map<std::string, int> levelOf;
+  for (int i = 0; i < 60000; ++i) {
+    std::string word;
+    for (int n = i, k = 0; k < 5; ++k, n /= 26) word += static_cast<char>('a' + n % 26);
+    if (i == 123) word = "q" + std::string(70000, 'x');
+    const int list = (i * 7 + i / 3) % 3;
+    lists[list] += word + "\n";
+    levelOf[word] = levels[list];
+  }
+  WordListPacker packer;
+  for (int l = 0; l < 3; ++l) packer.AddList(lists[l], ListKind::Words, "words", levels[l]);
+  const EntryList entries = packer.Pack();
+  WritePackedFile(entries, file);
+  dir.Write("Test.Dic.levels", EncodeLevels(entries, packer.Levels(), file));
+  dic.Load(file);
+
+  Words expected = Search("*", false, false);
+  ASSERT_EQ(expected.size(), levelOf.size());
+  std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+    return levelOf.at(a) < levelOf.at(b);
+  });
+  EXPECT_EQ(Search("*", true, false), expected);
+  EXPECT_EQ(search.LevelSource().TakeProblem(), "");
 }
 
 TEST(LevelOrder, ADictionaryWithoutLevelsHasEveryWordAtTheMiddleLevel) {

@@ -168,7 +168,7 @@ TEST(QtPlatformTest, MeaningsBoxIsTitledWithTheWordAndClosesOnEnterOrEsc) {
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<MeaningBox*>(QApplication::activeModalWidget());
       if (!box) return;
-      QTest::qWaitForWindowActive(box);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(box));
       title = box->windowTitle();
       shown = box->Text();
       QTest::keyClick(box, key);
