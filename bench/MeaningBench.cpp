@@ -14,21 +14,12 @@
 #include "Platform.h"
 #include "Search.h"
 #include "SearchView.h"
+#include "SilentPlatform.h"
 #include "UDict.h"
 #include "WordNet.h"
 
 namespace lexoran {
 namespace {
-
-class SilentPlatform : public Platform {
- public:
-  void ShowMessage(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-  bool ExecuteChooser(const ChooserOptions&) override { return false; }
-  std::string ChooserFileName() const override { return {}; }
-  void SetBusy(bool) override {}
-  void ReportError(const std::string&) override {}
-};
 
 class NoView : public SearchView {
  public:
@@ -46,7 +37,7 @@ std::string FullDicPath() {
 
 const std::vector<std::string>& IngWords() {
   static const std::vector<std::string> words = [] {
-    SilentPlatform platform;
+    Platform& platform = SilentPlatform::Instance();
     NoView view;
     TDic dic("/nonexistent/", platform);
     dic.Load(FullDicPath());

@@ -3,7 +3,7 @@
 #include <set>
 #include <sstream>
 
-#include "Cli.h"
+#include "CliRun.h"
 #include "FileSystem.h"
 
 // The dictionaries the build packs, searched as a user would.
@@ -17,12 +17,9 @@ struct SearchRun {
 };
 
 SearchRun Search(const std::string& dict, std::vector<std::string> args) {
-  args.insert(args.begin(), {"lexoran", "search", "--dict", dict});
-  std::vector<const char*> argv;
-  for (auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, "");
-  return {status, out.str()};
+  args.insert(args.begin(), {"search", "--dict", dict});
+  const testing::CliRun r = testing::RunLexoran(std::move(args), "");
+  return {r.status, r.out};
 }
 
 bool Lists(const SearchRun& r, const std::string& word) {

@@ -13,35 +13,23 @@
 #include <sstream>
 
 #include "Cli.h"
+#include "CliRun.h"
 #include "Output.h"
 #include "TestFiles.h"
 
 namespace lexoran {
 namespace {
 
+using testing::CliRun;
+using testing::RunLexoran;
 using testing::TempDir;
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
 
 struct CliFixture : ::testing::Test {
   TempDir dir;
-  CliRun Lexoran(std::vector<std::string> args) {
-    std::ostringstream out;
-    CliRun r = Lexoran(std::move(args), out);
-    r.out = out.str();
-    return r;
-  }
+  CliRun Lexoran(std::vector<std::string> args) { return RunLexoran(std::move(args), dir.Path()); }
   // With standard output given: its text is not kept.
   CliRun Lexoran(std::vector<std::string> args, std::ostream& out) {
-    args.insert(args.begin(), "lexoran");
-    std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream err;
-    int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path());
-    return {status, "", err.str()};
+    return RunLexoran(std::move(args), dir.Path(), &out);
   }
   std::string Words() {
     return dir.Write("words.txt", "cat cot cut act scat tact lagoons maroons Cartoon\n");

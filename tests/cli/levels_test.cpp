@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "Cli.h"
+#include "CliRun.h"
 #include "TestFiles.h"
 
 namespace lexoran {
@@ -16,17 +16,9 @@ namespace {
 using testing::TempDir;
 
 struct LevelsCliFixture : ::testing::Test {
-  struct Run {
-    int status;
-    std::string out, err;
-  };
+  using Run = testing::CliRun;
   Run Lexoran(std::vector<std::string> args) {
-    args.insert(args.begin(), "lexoran");
-    std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path());
-    return {status, out.str(), err.str()};
+    return testing::RunLexoran(std::move(args), dir.Path());
   }
   // Packs the bundled dictionaries' way: a list per level, named for it.
   void PackLevelled() {

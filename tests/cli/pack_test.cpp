@@ -8,29 +8,20 @@
 #include <filesystem>
 #include <sstream>
 
-#include "Cli.h"
+#include "CliRun.h"
 #include "TestFiles.h"
 
 namespace lexoran {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::RunLexoran;
 using testing::TempDir;
 
 struct PackFixture : ::testing::Test {
   TempDir dir;
-  struct Run {
-    int status;
-    std::string out, err;
-  };
-  Run Lexoran(std::vector<std::string> args) {
-    args.insert(args.begin(), "lexoran");
-    std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path());
-    return {status, out.str(), err.str()};
-  }
+  using Run = testing::CliRun;
+  Run Lexoran(std::vector<std::string> args) { return RunLexoran(std::move(args), dir.Path()); }
   // The words and their flags: dump's first two columns.
   std::string Dump(const std::string& file) {
     std::string out;

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "Cli.h"
+#include "CliRun.h"
 #include "TestFiles.h"
 
 namespace lexoran {
@@ -25,14 +25,10 @@ class QuestionOptions : public ::testing::Test {
       std::string line;
       for (const auto& a : c.args) line += a + ' ';
       SCOPED_TRACE(line);
-      args.insert(args.begin(), "lexoran");
-      std::vector<const char*> argv;
-      for (auto& a : args) argv.push_back(a.c_str());
-      std::ostringstream out, err;
-      EXPECT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path()),
-                c.status);
-      EXPECT_EQ(out.str(), c.out);
-      EXPECT_EQ(err.str(), c.err);
+      const testing::CliRun r = testing::RunLexoran(std::move(args), dir.Path());
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_EQ(r.out, c.out);
+      EXPECT_EQ(r.err, c.err);
     }
   }
   testing::TempDir dir;
@@ -97,12 +93,9 @@ TEST_F(QuestionOptions, LevelsApply) {
   const std::string odd = dir.Write("english-words.70", "rani\n");
   const std::string rare = dir.Write("english-words.80", "nare\nrane\n");
   const std::string levelled = dir.Path() + "L.Dic";
-  std::vector<const char*> argv{"lexoran",      "pack",      "--word-list", "--words",
-                                common.c_str(), "--words",   odd.c_str(),   rare.c_str(),
-                                levelled.c_str()};
-  std::ostringstream out, err;
-  ASSERT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), out, err, dir.Path()), 0)
-      << err.str();
+  const testing::CliRun packed = testing::RunLexoran(
+      {"pack", "--word-list", "--words", common, "--words", odd, rare, levelled}, dir.Path());
+  ASSERT_EQ(packed.status, 0) << packed.err;
   dict = levelled;
   Check({
       {{"anagram", "--sub", "aenri"}, 0, "nare\nrain\nrane\nrani\near\nran\n", ""},
