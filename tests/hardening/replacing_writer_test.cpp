@@ -24,16 +24,7 @@ namespace {
 using testing::TempDir;
 using Strings = std::vector<std::string>;
 
-Strings Listing(const std::string& dir) {
-  Strings names;
-  if (DIR* d = ::opendir(dir.c_str())) {
-    while (dirent* e = ::readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-    ::closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::Listing;
 
 EntryList OneEntry() {
   EntryList entries;

@@ -35,16 +35,7 @@ constexpr const char* kKey = "Default Dictionary";
 
 using namespace std::string_literals;
 
-Strings Listing(const std::string& dir) {
-  Strings names;
-  if (DIR* d = ::opendir(dir.c_str())) {
-    while (dirent* e = ::readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-    ::closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::Listing;
 
 // 17 MiB of harmless lines, with the key at the very start.
 std::string HugeIni() {

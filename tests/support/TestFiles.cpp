@@ -1,7 +1,9 @@
 #include "TestFiles.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,17 @@ std::unique_ptr<ByteReader> FailingFileSystem::OpenRead(const std::string& path)
 
 void FailingFileSystem::WriteFileAtomically(const std::string& path, const std::string& contents) {
   RealFileSystem().WriteFileAtomically(path, contents);
+}
+
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* e = ::readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    ::closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace lexoran::testing

@@ -41,6 +41,10 @@ void FillDictionary(TDic& dic, const std::vector<FlaggedWord>& words);
 /// Up to `maxCount` distinct sorted words over the first 2..26 letters,
 /// a third of them extending an earlier word, so that long shared
 /// prefixes test the 15-letter cap of the shared-prefix count.
+/// The names in folder `dir`, sorted, without "." and ".."; empty when
+/// it cannot be read.
+std::vector<std::string> Listing(const std::string& dir);
+
 std::vector<std::string> GeneratedWords(std::mt19937& rng, int maxCount);
 
 /// Every word a range yields, in order; flagged words as "word/afc".
