@@ -50,9 +50,8 @@ const std::vector<std::string>& IngWords() {
 }
 
 const WordNet* Database() {
-  static std::string problem;
-  static const std::unique_ptr<WordNet> wordNet = WordNet::Open(WordNetFolder(), problem);
-  return wordNet.get();
+  static const Result<std::unique_ptr<WordNet>> wordNet = WordNet::Open(WordNetFolder());
+  return wordNet ? wordNet->get() : nullptr;
 }
 
 template <class Look>
@@ -96,9 +95,8 @@ void BM_EverySenseAsText(benchmark::State& state) {
 
 void BM_OpenWordNet(benchmark::State& state) {
   for (auto _ : state) {
-    std::string problem;
-    auto wordNet = WordNet::Open(WordNetFolder(), problem);
-    benchmark::DoNotOptimize(wordNet.get());
+    auto wordNet = WordNet::Open(WordNetFolder());
+    benchmark::DoNotOptimize(wordNet);
   }
 }
 

@@ -150,9 +150,8 @@ std::string AnagramCommand::Check(bool& usage) const {
     const std::string fit = NormalizePattern(fit_);
     if (fit.empty()) return "the --fit pattern is empty";
     if (PhrasalFit()) {
-      std::string error;
-      const std::optional<PhrasePattern> shape = ParsePhrasePattern(fit, error);
-      if (!shape) return error;
+      const Result<PhrasePattern> shape = ParsePhrasePattern(fit);
+      if (!shape) return shape.Error();
       std::size_t total = 0;
       for (const PhraseWord& w : shape->enumeration) total += w.letters;
       if (!shape->enumeration.empty() && total != pool->Size)
@@ -192,8 +191,8 @@ int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
   // The phrases, read once they are asked for.
   std::optional<PhrasePattern> shape;
   if (fitOption_->count() > 0 && PhrasalFit()) {
-    std::string error;
-    shape = ParsePhrasePattern(NormalizePattern(fit_), error);
+    if (Result<PhrasePattern> parsed = ParsePhrasePattern(NormalizePattern(fit_)))
+      shape = std::move(*parsed);
   }
   const bool withPhrases = (phrases_ || shape) && !(shape && shape->OneWord());
   PhraseCache phraseCache;
@@ -203,9 +202,10 @@ int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
     store = &phraseCache.For(dic);
     if (std::string problem = phraseCache.TakeProblem(); !problem.empty())
       Diagnostic(context.err) << problem << '\n';
-    std::string error;
     std::optional<PhraseMatcher> matcher;
-    if (shape) matcher = PhraseMatcher::Make(*shape, false, error);
+    if (shape) {
+      if (Result<PhraseMatcher> made = PhraseMatcher::Make(*shape, false)) matcher = std::move(*made);
+    }
     bundled = FindBundledPhraseAnagrams(*store, pool, filter_, matcher ? &*matcher : nullptr);
   }
   if (words_ > 1) {

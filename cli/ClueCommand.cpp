@@ -51,16 +51,16 @@ int ClueCommand::Run(const CommandContext& context) {
   CliPlatform platform(context.err);
   TDic dic(context.appDir, platform);
   if (!context.LoadDictionary(dic, platform, dictFile_)) return 2;
-  std::string problem;
   // A file that shrinks under its map ends the program as any read error does.
   WordNet::EndOnFault(kDiagnosticPrefix, 2);
   // Without WordNet the answers are still found, only not ranked by their
   // definitions.
-  const auto wordNet = WordNet::Open(WordNetFolder(), problem);
-  if (!wordNet) Diagnostic(context.err) << problem << "; definitions are not looked for\n";
+  const Result<std::unique_ptr<WordNet>> opened = WordNet::Open(WordNetFolder());
+  if (!opened) Diagnostic(context.err) << opened.Error() << "; definitions are not looked for\n";
+  const WordNet* const wordNet = opened ? opened->get() : nullptr;
   LevelCache levels;
   PhraseCache phrases;
-  const ClueReading reading = ReadClue({dic, levels, phrases, wordNet.get()}, options_, clue_);
+  const ClueReading reading = ReadClue({dic, levels, phrases, wordNet}, options_, clue_);
   if (!reading.Problem.empty()) {
     Diagnostic(context.err) << reading.Problem << '\n';
     return 2;

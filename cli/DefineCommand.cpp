@@ -33,14 +33,14 @@ void DefineCommand::AddOptions(CLI::App& command) {
 }
 
 int DefineCommand::Run(const CommandContext& context) {
-  std::string problem;
   // A file that shrinks under its map ends the program as any read error does.
   WordNet::EndOnFault(kDiagnosticPrefix, 2);
-  const auto wordNet = WordNet::Open(WordNetFolder(), problem);
-  if (!wordNet) {
-    Diagnostic(context.err) << problem << '\n';
+  const Result<std::unique_ptr<WordNet>> opened = WordNet::Open(WordNetFolder());
+  if (!opened) {
+    Diagnostic(context.err) << opened.Error() << '\n';
     return 2;
   }
+  const WordNet* const wordNet = opened->get();
   LineWriter out(context.out);
   bool found = false;
   for (const std::string& word : words_) {

@@ -70,14 +70,14 @@ bool ListNearMisses(WordSearch& search, StreamResults& results) {
 // --define: WordNet is opened before the search, so that a database that
 // cannot be read fails the command before any line is written.
 bool AddDefinitions(CliSearchView& view, std::unique_ptr<WordNet>& wordNet, std::ostream& err) {
-  std::string problem;
   // A file that shrinks under its map ends the program as any read error does.
   WordNet::EndOnFault(kDiagnosticPrefix, 2);
-  wordNet = WordNet::Open(WordNetFolder(), problem);
-  if (!wordNet) {
-    Diagnostic(err) << problem << '\n';
+  Result<std::unique_ptr<WordNet>> opened = WordNet::Open(WordNetFolder());
+  if (!opened) {
+    Diagnostic(err) << opened.Error() << '\n';
     return false;
   }
+  wordNet = std::move(*opened);
   view.definitions = std::make_unique<DefiningResults>(view.results, *wordNet);
   return true;
 }

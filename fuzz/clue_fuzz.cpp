@@ -55,9 +55,9 @@ TDic& Dictionary() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string problem;
-  const std::optional<Clue> clue = ReadClueText(text, problem);
-  FUZZ_CHECK(clue.has_value() == problem.empty());
+  const Result<Clue> clue = ReadClueText(text);
+  // A fault always says what it is.
+  FUZZ_CHECK(clue || !clue.Error().empty());
   if (!clue) return 0;
   FUZZ_CHECK(!clue->Words.empty() && clue->Words.size() == clue->Printed.size());
   for (const std::string& word : clue->Words) FUZZ_CHECK(Letters(word));

@@ -35,9 +35,9 @@ const PhraseStore& Phrases() {
 }
 
 void Pattern(std::string_view text, bool classes) {
-  std::string error;
-  const std::optional<PhrasePattern> parsed = ParsePhrasePattern(text, error);
-  FUZZ_CHECK(parsed.has_value() == error.empty());
+  const Result<PhrasePattern> parsed = ParsePhrasePattern(text);
+  // A fault always says what it is.
+  FUZZ_CHECK(parsed || !parsed.Error().empty());
   if (!parsed) return;
   if (!parsed->words.empty()) {
     std::string spelt;
@@ -53,7 +53,7 @@ void Pattern(std::string_view text, bool classes) {
   if (!parsed->enumeration.empty() &&
       parsed->letters.find_first_not_of("abcdefghijklmnopqrstuvwxyz?") == std::string::npos)
     FUZZ_CHECK(parsed->letters.size() == total);
-  const std::optional<PhraseMatcher> matcher = PhraseMatcher::Make(*parsed, classes, error);
+  const Result<PhraseMatcher> matcher = PhraseMatcher::Make(*parsed, classes);
   if (!matcher) return;
   const PhraseStore& store = Phrases();
   WordFilter all;
@@ -88,13 +88,12 @@ void File(std::string_view bytes) {
       FUZZ_CHECK(spelt == letters.size() && PhraseTextValid(text) && PhraseLetters(text) == letters);
   }
   // Words that do not add up to the letters are never read past them.
-  static const std::optional<PhraseMatcher> words = [] {
-    std::string error;
-    const std::optional<PhrasePattern> pattern = ParsePhrasePattern("* * *", error);
-    FUZZ_CHECK(pattern.has_value());
-    return PhraseMatcher::Make(*pattern, false, error);
+  static const Result<PhraseMatcher> words = [] {
+    const Result<PhrasePattern> pattern = ParsePhrasePattern("* * *");
+    FUZZ_CHECK(pattern.HasValue());
+    return PhraseMatcher::Make(*pattern, false);
   }();
-  FUZZ_CHECK(words.has_value());
+  FUZZ_CHECK(words.HasValue());
   WordFilter all;
   all.allowed = kAbbreviationBit | kForeignBit | kCapitalizedBit;
   for (std::size_t i = 0; i < store.Count(); ++i)

@@ -287,8 +287,7 @@ bool FitsPieces(std::string_view word, const std::vector<std::string>& pieces) {
 
 int CheckClasses(fuzz::ScriptedPlatform& platform, WordSearch& search) {
   const std::string pattern = NormalizePattern(platform.input.Pattern);
-  std::string error;
-  const auto parsed = ClassPattern::Parse(pattern, true, error);
+  const auto parsed = ClassPattern::Parse(pattern, true);
   if (pattern.empty() || !parsed) {
     FUZZ_CHECK(platform.results.empty());
     FUZZ_CHECK(platform.messages.size() == (pattern.empty() ? 0u : 1u));

@@ -31,19 +31,16 @@ bool ReadWhole(int fd, std::size_t size, std::string& bytes) {
 
 }  // namespace
 
-std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path, std::string& problem) {
+Result<std::unique_ptr<MappedFile>> MappedFile::Open(const std::string& path) {
   // Non-blocking, so that a FIFO put in the data's place is refused below
   // rather than waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    problem = Problem(path, std::strerror(errno));
-    return nullptr;
-  }
+  if (fd < 0) return Failure{Problem(path, std::strerror(errno))};
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    problem = Problem(path, S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
-    return nullptr;
+    return Failure{
+        Problem(path, S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file")};
   }
   const auto size = static_cast<std::size_t>(info.st_size);
   std::unique_ptr<MappedFile> file(new MappedFile(path));
@@ -60,10 +57,8 @@ std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path, std::strin
   const bool read = ReadWhole(fd, size, file->copy_);
   const int error = errno;
   ::close(fd);
-  if (!read) {
-    problem = Problem(path, error ? std::strerror(error) : "the file changed while it was read");
-    return nullptr;
-  }
+  if (!read)
+    return Failure{Problem(path, error ? std::strerror(error) : "the file changed while it was read")};
   return file;
 }
 

@@ -7,17 +7,18 @@
 #include <string_view>
 
 #include "LinuxCalls.h"
+#include "Result.h"
 
 namespace lexoran {
 
 class MappedFile {
  public:
-  /// Maps `path`; null when it is not a readable regular file, with
-  /// `problem` naming the file and the reason. An empty file maps to no
+  /// Maps `path`; fails when it is not a readable regular file, with a
+  /// message naming the file and the reason. An empty file maps to no
   /// bytes. A read past the end of a file that shrank under its map finds
   /// zero bytes, and the file counts as damaged (Damaged), unless the
   /// program called GuardFileMaps, which ends it then.
-  static std::unique_ptr<MappedFile> Open(const std::string& path, std::string& problem);
+  static Result<std::unique_ptr<MappedFile>> Open(const std::string& path);
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;

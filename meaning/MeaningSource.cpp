@@ -11,7 +11,9 @@ MeaningSource::~MeaningSource() = default;
 const WordNet* MeaningSource::Database() {
   if (!opened_) {
     opened_ = true;
-    wordNet_ = WordNet::Open(folder_, problem_);
+    Result<std::unique_ptr<WordNet>> wordNet = WordNet::Open(folder_);
+    if (wordNet) wordNet_ = std::move(*wordNet);
+    else problem_ = wordNet.Error();
   }
   return wordNet_.get();
 }

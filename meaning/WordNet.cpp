@@ -56,7 +56,7 @@ WordNet::WordNet(const WordNetFiles& files, std::string_view senseCounts)
 
 WordNet::~WordNet() = default;
 
-std::unique_ptr<WordNet> WordNet::Open(const std::string& folder, std::string& problem) {
+Result<std::unique_ptr<WordNet>> WordNet::Open(const std::string& folder) {
   std::string base = folder;
   if (!base.empty() && base.back() != '/') base += '/';
   std::vector<std::unique_ptr<MappedFile>> maps;
@@ -66,18 +66,17 @@ std::unique_ptr<WordNet> WordNet::Open(const std::string& folder, std::string& p
     std::string_view* texts[] = {&files[i].Index, &files[i].Data, &files[i].Exceptions};
     const std::string names[] = {"index." + suffix, "data." + suffix, suffix + ".exc"};
     for (int f = 0; f < 3; ++f) {
-      auto map = MappedFile::Open(base + names[f], problem);
-      if (!map) return nullptr;
-      *texts[f] = map->Text();
-      maps.push_back(std::move(map));
+      Result<std::unique_ptr<MappedFile>> map = MappedFile::Open(base + names[f]);
+      if (!map) return Failure{map.Error()};
+      *texts[f] = (*map)->Text();
+      maps.push_back(std::move(*map));
     }
   }
   // The counts only order the parts: without them the meanings are all
   // there still.
-  std::string unread;
-  auto counts = MappedFile::Open(base + "cntlist.rev", unread);
-  auto wordNet = std::make_unique<WordNet>(files, counts ? counts->Text() : std::string_view());
-  if (counts) maps.push_back(std::move(counts));
+  Result<std::unique_ptr<MappedFile>> counts = MappedFile::Open(base + "cntlist.rev");
+  auto wordNet = std::make_unique<WordNet>(files, counts ? (*counts)->Text() : std::string_view());
+  if (counts) maps.push_back(std::move(*counts));
   wordNet->maps_ = std::move(maps);
   return wordNet;
 }

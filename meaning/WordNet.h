@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Result.h"
+
 namespace lexoran {
 
 enum class PartOfSpeech { Noun, Verb, Adjective, Adverb };
@@ -95,9 +97,9 @@ class WordNet {
   WordNet& operator=(const WordNet&) = delete;
 
   /// Maps the twelve files of `folder`, and cntlist.rev when it is there
-  /// (without it, the parts come in their fixed order). Null when one of
-  /// the twelve cannot be read, with `problem` saying which and why.
-  static std::unique_ptr<WordNet> Open(const std::string& folder, std::string& problem);
+  /// (without it, the parts come in their fixed order). Fails when one of
+  /// the twelve cannot be read, saying which and why.
+  static Result<std::unique_ptr<WordNet>> Open(const std::string& folder);
 
   /// The word's meanings, at most `maxSenses` senses in all. Case and
   /// spaces are folded as WordNet's lemmas have them; records that do not

@@ -10,22 +10,19 @@ std::string At(std::size_t position) { return " at position " + std::to_string(p
 
 // Reads the class that opens at pattern[open] ('['); `end` is left after
 // its ']'. Positions in messages count pattern[0] as `first`.
-std::optional<LetterBits> ReadClass(std::string_view pattern, std::size_t open, std::size_t& end,
-                                    std::size_t first, std::string& error) {
+Result<LetterBits> ReadClass(std::string_view pattern, std::size_t open, std::size_t& end,
+                             std::size_t first) {
   const std::size_t close = pattern.find(']', open + 1);
-  if (close == std::string_view::npos) {
-    error = "The '['" + At(open + first) + " has no closing ']'";
-    return std::nullopt;
-  }
+  if (close == std::string_view::npos)
+    return Failure{"The '['" + At(open + first) + " has no closing ']'"};
   end = close + 1;
   const std::string_view text = pattern.substr(open, end - open);
   std::size_t i = open + 1;
   const bool negated = pattern[i] == '!' || pattern[i] == '^';
   if (negated) ++i;
-  if (i == close) {
-    error = "The letter class \"" + std::string(text) + "\"" + At(open + first) + " is empty";
-    return std::nullopt;
-  }
+  if (i == close)
+    return Failure{"The letter class \"" + std::string(text) + "\"" + At(open + first) +
+                   " is empty"};
   LetterBits letters = 0;
   while (i < close) {
     const char from = pattern[i];
@@ -36,32 +33,26 @@ std::optional<LetterBits> ReadClass(std::string_view pattern, std::size_t open, 
     } else {
       ++i;
     }
-    if (!IsLowerLetter(from) || !IsLowerLetter(to)) {
-      error = "The letter class \"" + std::string(text) + "\"" + At(open + first) +
-              " may hold only letters and ranges such as a-e, after a '!' or '^' that "
-              "negates it";
-      return std::nullopt;
-    }
-    if (to < from) {
-      error = "The range \"" + std::string{from, '-', to} + "\" in the letter class" +
-              At(open + first) + " runs backwards";
-      return std::nullopt;
-    }
+    if (!IsLowerLetter(from) || !IsLowerLetter(to))
+      return Failure{"The letter class \"" + std::string(text) + "\"" + At(open + first) +
+                     " may hold only letters and ranges such as a-e, after a '!' or '^' that "
+                     "negates it"};
+    if (to < from)
+      return Failure{"The range \"" + std::string{from, '-', to} + "\" in the letter class" +
+                     At(open + first) + " runs backwards"};
     for (char c = from; c <= to; ++c) letters |= LetterBit(c);
   }
   if (negated) letters = kAllLetters & ~letters;
-  if (letters == 0) {
-    error = "The letter class \"" + std::string(text) + "\"" + At(open + first) +
-            " can match no letter";
-    return std::nullopt;
-  }
+  if (letters == 0)
+    return Failure{"The letter class \"" + std::string(text) + "\"" + At(open + first) +
+                   " can match no letter"};
   return letters;
 }
 
 }  // namespace
 
-std::optional<ClassPattern> ClassPattern::Parse(std::string_view pattern, bool classes,
-                                                std::string& error, std::size_t first) {
+Result<ClassPattern> ClassPattern::Parse(std::string_view pattern, bool classes,
+                                         std::size_t first) {
   std::vector<PatternToken> tokens;
   for (std::size_t i = 0; i < pattern.size();) {
     const char c = pattern[i];
@@ -79,8 +70,8 @@ std::optional<ClassPattern> ClassPattern::Parse(std::string_view pattern, bool c
       t.isClass = true;
     } else if (classes && c == '[') {
       std::size_t end = 0;
-      const std::optional<LetterBits> letters = ReadClass(pattern, i, end, first, error);
-      if (!letters) return std::nullopt;
+      const Result<LetterBits> letters = ReadClass(pattern, i, end, first);
+      if (!letters) return Failure{letters.Error()};
       t.kind = PatternToken::Kind::kLetters;
       t.letters = *letters;
       t.isClass = true;
@@ -88,11 +79,9 @@ std::optional<ClassPattern> ClassPattern::Parse(std::string_view pattern, bool c
       i = end;
       continue;
     } else if (classes && c == ']') {
-      error = "The ']'" + At(i + first) + " closes no letter class";
-      return std::nullopt;
+      return Failure{"The ']'" + At(i + first) + " closes no letter class"};
     } else {
-      error = classes ? kInvalidClassPatternMessage : kInvalidPatternMessage;
-      return std::nullopt;
+      return Failure{classes ? kInvalidClassPatternMessage : kInvalidPatternMessage};
     }
     tokens.push_back(t);
     ++i;

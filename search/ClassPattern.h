@@ -6,10 +6,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Result.h"
 
 namespace lexoran {
 
@@ -52,11 +53,11 @@ class ClassPattern {
  public:
   /// Reads a trimmed, lower-case pattern. With `classes`, '[...]', '@' and
   /// '#' are letter classes; without, the characters are those of the plain
-  /// search. A fault gives nothing and its message in `error`, whose
-  /// positions count the pattern's first character as `first`: the place
-  /// it had in what the user typed, before the trimming.
-  static std::optional<ClassPattern> Parse(std::string_view pattern, bool classes,
-                                           std::string& error, std::size_t first = 1);
+  /// search. A fault gives its message, whose positions count the
+  /// pattern's first character as `first`: the place it had in what the
+  /// user typed, before the trimming.
+  static Result<ClassPattern> Parse(std::string_view pattern, bool classes,
+                                    std::size_t first = 1);
   /// The pattern from its positions, as the parser would give them.
   explicit ClassPattern(std::vector<PatternToken> tokens);
 

@@ -3,12 +3,12 @@
 // at its end fixes the words' lengths: "(3,4)" a word of three letters then
 // one of four, "(4-3)" the same joined by a hyphen, "(5,2,4)" three words.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "PhraseStore.h"
+#include "Result.h"
 
 namespace lexoran {
 
@@ -35,8 +35,8 @@ inline constexpr std::size_t kMaxEnumeratedWord = 99;
 
 /// Reads a trimmed, lower-case pattern. A mistaken enumeration (not closed,
 /// a length missing or zero, lengths that do not add up to the pattern's
-/// letters, words that differ from the pattern's) gives nothing and a
-/// message naming the fault in `error`.
-std::optional<PhrasePattern> ParsePhrasePattern(std::string_view pattern, std::string& error);
+/// letters, words that differ from the pattern's) gives a message naming
+/// the fault.
+Result<PhrasePattern> ParsePhrasePattern(std::string_view pattern);
 
 }  // namespace lexoran

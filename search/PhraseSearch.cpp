@@ -43,14 +43,13 @@ struct PhraseMatcher::Impl {
   }
 };
 
-std::optional<PhraseMatcher> PhraseMatcher::Make(const PhrasePattern& pattern, bool classes,
-                                                 std::string& error) {
-  std::optional<ClassPattern> letters = ClassPattern::Parse(pattern.letters, classes, error);
-  if (!letters) return std::nullopt;
+Result<PhraseMatcher> PhraseMatcher::Make(const PhrasePattern& pattern, bool classes) {
+  const Result<ClassPattern> letters = ClassPattern::Parse(pattern.letters, classes);
+  if (!letters) return Failure{letters.Error()};
   std::vector<std::vector<PatternToken>> words;
   for (const std::string& word : pattern.words) {
-    std::optional<ClassPattern> w = ClassPattern::Parse(word, classes, error);
-    if (!w) return std::nullopt;
+    const Result<ClassPattern> w = ClassPattern::Parse(word, classes);
+    if (!w) return Failure{w.Error()};
     words.push_back(w->Tokens());
   }
   return PhraseMatcher(Impl::Of(letters->Tokens(), std::move(words), pattern.enumeration));
@@ -153,19 +152,19 @@ std::string ShownPhrase(const PhraseStore& store, std::size_t i) {
   return text;
 }
 
-std::vector<std::string> FindPhrases(const PhraseStore& store, std::string_view pattern,
-                                     std::string& error, bool classes) {
+Result<std::vector<std::string>> FindPhrases(const PhraseStore& store, std::string_view pattern,
+                                             bool classes) {
   WordFilter all;
   all.allowed = kAbbreviationBit | kForeignBit | kCapitalizedBit;
-  return FindPhrases(store, pattern, error, classes, all);
+  return FindPhrases(store, pattern, classes, all);
 }
 
-std::vector<std::string> FindPhrases(const PhraseStore& store, std::string_view pattern,
-                                     std::string& error, bool classes, const WordFilter& filter) {
-  const std::optional<PhrasePattern> parsed = ParsePhrasePattern(NormalizePattern(pattern), error);
-  if (!parsed) return {};
-  const std::optional<PhraseMatcher> matcher = PhraseMatcher::Make(*parsed, classes, error);
-  if (!matcher) return {};
+Result<std::vector<std::string>> FindPhrases(const PhraseStore& store, std::string_view pattern,
+                                             bool classes, const WordFilter& filter) {
+  const Result<PhrasePattern> parsed = ParsePhrasePattern(NormalizePattern(pattern));
+  if (!parsed) return Failure{parsed.Error()};
+  const Result<PhraseMatcher> matcher = PhraseMatcher::Make(*parsed, classes);
+  if (!matcher) return Failure{matcher.Error()};
   std::vector<std::string> shown;
   for (std::size_t i : FittingPhrases(store, *matcher, filter)) shown.push_back(ShownPhrase(store, i));
   return shown;

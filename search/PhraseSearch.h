@@ -15,16 +15,16 @@
 #include "LevelOrder.h"
 #include "PhrasePattern.h"
 #include "PhraseStore.h"
+#include "Result.h"
 #include "WordFilter.h"
 
 namespace lexoran {
 
 class PhraseMatcher {
  public:
-  /// Fails, with the message in `error`, for a pattern the word search
+  /// Fails, with the search's message, for a pattern the word search
   /// would refuse (`classes` as the search reads them).
-  static std::optional<PhraseMatcher> Make(const PhrasePattern& pattern, bool classes,
-                                           std::string& error);
+  static Result<PhraseMatcher> Make(const PhrasePattern& pattern, bool classes);
   /// Whether phrase `i` of `store` fits the pattern and passes `filter`.
   bool Fits(const PhraseStore& store, std::size_t i, const WordFilter& filter) const;
   /// The entries of `store` that may fit, by the letters the pattern
@@ -65,12 +65,12 @@ std::string ShownPhrase(const PhraseStore& store, std::size_t i);
 
 /// For a caller with a pattern of its own ("??????? (3,4)", "(5,2,4)",
 /// "?e? ?o?k", "p*e"): the phrases of `store` that fit it, as shown, with
-/// `filter` (by default every phrase, names and all); none and a message
-/// in `error` for a mistaken pattern.
-std::vector<std::string> FindPhrases(const PhraseStore& store, std::string_view pattern,
-                                     std::string& error, bool classes = false);
-std::vector<std::string> FindPhrases(const PhraseStore& store, std::string_view pattern,
-                                     std::string& error, bool classes, const WordFilter& filter);
+/// `filter` (by default every phrase, names and all); the message for a
+/// mistaken pattern.
+Result<std::vector<std::string>> FindPhrases(const PhraseStore& store, std::string_view pattern,
+                                             bool classes = false);
+Result<std::vector<std::string>> FindPhrases(const PhraseStore& store, std::string_view pattern,
+                                             bool classes, const WordFilter& filter);
 
 /// Hands `words` (a search's, in dictionary order) and `phrases` (entries
 /// of `store`, in its order) on to `to` as one list: by their letters, or,

@@ -130,12 +130,12 @@ void WordSearch::DoSearch() {
   // pattern; the words see the letters alone.
   std::optional<PhrasePattern> phrase;
   if (options.UsePhrases) {
-    std::string error;
-    phrase = ParsePhrasePattern(pattern, error);
-    if (!phrase) {
-      dialogs_.ShowMessage(error);
+    Result<PhrasePattern> parsed = ParsePhrasePattern(pattern);
+    if (!parsed) {
+      dialogs_.ShowMessage(parsed.Error());
       return;
     }
+    phrase = std::move(*parsed);
     pattern = phrase->letters;
     // "(7)" asks for a word.
     if (phrase->OneWord()) phrase.reset();
@@ -148,7 +148,6 @@ void WordSearch::DoSearch() {
                        options.MaxLength != UINT32_MAX;
   std::optional<ClassPattern> positions;
   if (options.UseClasses || limited) {
-    std::string error;
     // A place in a message counts in the pattern as typed, blanks before it
     // too.
     std::size_t first = 1;
@@ -156,13 +155,14 @@ void WordSearch::DoSearch() {
       while (first <= input.Pattern.size() &&
              static_cast<unsigned char>(input.Pattern[first - 1]) <= 32)
         ++first;
-    positions = ClassPattern::Parse(pattern, options.UseClasses, error, first);
-    if (!positions) {
-      dialogs_.ShowMessage(error == kInvalidPatternMessage
+    Result<ClassPattern> parsed = ClassPattern::Parse(pattern, options.UseClasses, first);
+    if (!parsed) {
+      dialogs_.ShowMessage(parsed.Error() == kInvalidPatternMessage
                                ? InvalidPatternMessage(pattern, options.ClassesSwitch)
-                               : error);
+                               : parsed.Error());
       return;
     }
+    positions = std::move(*parsed);
     if (!positions->HasClass() && options.Include.empty()) positions.reset();
   } else if (!IsValidPattern(pattern)) {
     dialogs_.ShowMessage(InvalidPatternMessage(pattern, options.ClassesSwitch));
@@ -242,10 +242,9 @@ void WordSearch::SearchWithPhrases(const PhrasePattern& phrase,
                                    const std::string& pattern, ResultList& results) {
   TDic& phraseDic = phraseDic_ ? *phraseDic_ : dictionary_;
   const PhraseStore& store = PhraseSource().For(phraseDic);
-  std::string error;
-  const std::optional<PhraseMatcher> matcher = PhraseMatcher::Make(phrase, UseClasses, error);
+  const Result<PhraseMatcher> matcher = PhraseMatcher::Make(phrase, UseClasses);
   if (!matcher) {
-    dialogs_.ShowMessage(error);
+    dialogs_.ShowMessage(matcher.Error());
     return;
   }
   const WordFilter filter = Filter();
@@ -341,8 +340,7 @@ std::vector<NearMissGroup> WordSearch::NearMisses() {
 
 std::vector<NearMissGroup> WordSearch::ListedNearMisses(bool& complete) {
   if (lastPattern_.empty() || !dictionary_.Loaded) return {};
-  std::string error;
-  const std::optional<ClassPattern> pattern = ClassPattern::Parse(lastPattern_, UseClasses, error);
+  const Result<ClassPattern> pattern = ClassPattern::Parse(lastPattern_, UseClasses);
   if (!pattern) return {};
   // A pattern with breaks or an enumeration has no words to miss.
   std::vector<NearMissGroup> groups;
@@ -368,8 +366,7 @@ std::vector<NearMissGroup> WordSearch::ListedNearMisses(bool& complete) {
 std::vector<NearMissGroup> WordSearch::WithPhraseNearMisses(std::vector<NearMissGroup> groups) {
   TDic& phraseDic = phraseDic_ ? *phraseDic_ : dictionary_;
   const PhraseStore& store = PhraseSource().For(phraseDic);
-  std::string error;
-  const std::optional<PhraseMatcher> matcher = PhraseMatcher::Make(*lastPhrase_, UseClasses, error);
+  const Result<PhraseMatcher> matcher = PhraseMatcher::Make(*lastPhrase_, UseClasses);
   if (!matcher) return groups;
   const std::vector<PhraseNearMisses> phrases = FindPhraseNearMisses(store, *matcher, Filter());
   TDic& levelDic = levelDic_ ? *levelDic_ : dictionary_;

@@ -216,8 +216,11 @@ ClueReading ReadClue(const ClueSources& sources, const ClueOptions& options,
   TDic& dic = sources.Dictionary;
   const WordNet* wordNet = sources.Meanings;
   ClueReading reading;
-  const std::optional<Clue> clue = ReadClueText(text, reading.Problem);
-  if (!clue) return reading;
+  const Result<Clue> clue = ReadClueText(text);
+  if (!clue) {
+    reading.Problem = clue.Error();
+    return reading;
+  }
   AnswerWords words(dic, options.Filter);
   if (clue->Lengths.size() > 1) words.UsePhrases(sources.Phrases.For(dic), clue->Enumeration);
   // Asked of the words the walk finds anyway: measuring the longest word

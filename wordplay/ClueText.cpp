@@ -49,14 +49,14 @@ std::string EnumerationProblem(std::u32string_view inside) {
          "(5-3)";
 }
 
-// The letter counts between the brackets; a problem when they are not
-// numbers parted by commas or dashes.
-bool ReadEnumeration(std::u32string_view inside, Clue& clue, std::string& problem) {
+// `clue` with the letter counts between the brackets; a problem when they
+// are not numbers parted by commas or dashes.
+Result<Clue> ReadEnumeration(std::u32string_view inside, Clue clue) {
   std::uint32_t number = 0;
   bool inNumber = false, wantNumber = true;
   for (char32_t c : inside) {
     if (c >= '0' && c <= '9') {
-      if (!wantNumber && !inNumber) return problem = EnumerationProblem(inside), false;
+      if (!wantNumber && !inNumber) return Failure{EnumerationProblem(inside)};
       number = number > kMaxEnumeratedLetters ? number : number * 10 + (c - '0');
       inNumber = true;
       clue.Enumeration += static_cast<char>(c);
@@ -65,21 +65,19 @@ bool ReadEnumeration(std::u32string_view inside, Clue& clue, std::string& proble
       if (inNumber) clue.Lengths.push_back(number), number = 0, inNumber = false;
     } else if (c == ',' || IsDash(c)) {
       if (inNumber) clue.Lengths.push_back(number), number = 0, inNumber = false;
-      else if (wantNumber || clue.Lengths.empty()) return problem = EnumerationProblem(inside), false;
+      else if (wantNumber || clue.Lengths.empty()) return Failure{EnumerationProblem(inside)};
       wantNumber = true;
       clue.Enumeration += c == ',' ? ',' : '-';
     } else {
-      return problem = EnumerationProblem(inside), false;
+      return Failure{EnumerationProblem(inside)};
     }
   }
   if (inNumber) clue.Lengths.push_back(number);
-  else if (wantNumber) return problem = EnumerationProblem(inside), false;
+  else if (wantNumber) return Failure{EnumerationProblem(inside)};
   for (std::uint32_t length : clue.Lengths)
-    if (length == 0 || length > kMaxEnumeratedLetters) {
-      problem = "no word can have the enumeration (" + clue.Enumeration + ")";
-      return false;
-    }
-  return true;
+    if (length == 0 || length > kMaxEnumeratedLetters)
+      return Failure{"no word can have the enumeration (" + clue.Enumeration + ")"};
+  return clue;
 }
 
 }  // namespace
@@ -90,7 +88,7 @@ std::uint32_t Clue::TotalLetters() const {
   return total;
 }
 
-std::optional<Clue> ReadClueText(std::string_view text, std::string& problem) {
+Result<Clue> ReadClueText(std::string_view text) {
   std::u32string points = CodePoints(text);
   while (!points.empty() && (IsSpace(points.back()) || points.back() == 0)) points.pop_back();
   const auto blank = [](std::u32string_view part) {
@@ -101,23 +99,21 @@ std::optional<Clue> ReadClueText(std::string_view text, std::string& problem) {
   const std::string empty =
       "the clue is empty: give it as printed, its enumeration in brackets at the end, such as "
       "Farmyard houses soldiers (4)";
-  if (points.empty()) return problem = empty, std::nullopt;
+  if (points.empty()) return Failure{empty};
   std::size_t end = points.size();
   while (end > 0 && (IsClosingMark(points[end - 1]) || IsSpace(points[end - 1]))) --end;
   if (end > 0 && end < points.size() && points[end - 1] == ')') points.resize(end);
-  Clue clue;
   const std::size_t open = points.back() != ')' ? std::u32string::npos : points.rfind('(');
-  if (open == std::u32string::npos) {
-    problem =
+  if (open == std::u32string::npos)
+    return Failure{
         "the clue has no enumeration: end it with the answer's letter counts in brackets, such "
-        "as (4), (3,4) or (5-3)";
-    return std::nullopt;
-  }
+        "as (4), (3,4) or (5-3)"};
   const std::u32string_view all(points);
   // Only an enumeration is no clue, whatever the brackets hold.
-  if (blank(all.substr(0, open))) return problem = empty, std::nullopt;
-  if (!ReadEnumeration(all.substr(open + 1, points.size() - open - 2), clue, problem))
-    return std::nullopt;
+  if (blank(all.substr(0, open))) return Failure{empty};
+  Result<Clue> enumerated = ReadEnumeration(all.substr(open + 1, points.size() - open - 2), {});
+  if (!enumerated) return enumerated;
+  Clue& clue = *enumerated;
   std::string word, printed;
   std::size_t printedLetters = 0;  // up to the last letter: a closing quote is no part of it
   auto endWord = [&] {
@@ -146,11 +142,8 @@ std::optional<Clue> ReadClueText(std::string_view text, std::string& problem) {
     }
   }
   endWord();
-  if (clue.Words.empty()) {
-    problem = "the clue has no words before its enumeration";
-    return std::nullopt;
-  }
-  return clue;
+  if (clue.Words.empty()) return Failure{"the clue has no words before its enumeration"};
+  return enumerated;
 }
 
 }  // namespace lexoran

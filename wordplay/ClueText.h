@@ -9,10 +9,11 @@
 // follow the enumeration. Text that is not UTF-8 is read as Latin-1.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Result.h"
 
 namespace lexoran {
 
@@ -34,9 +35,9 @@ struct Clue {
   std::uint32_t TotalLetters() const;
 };
 
-/// Reads `text`; nullopt with `problem` saying why when it has no readable
-/// enumeration, an enumeration no word can have, or no words before it;
-/// an empty clue, or one of only an enumeration, is said to be empty.
-std::optional<Clue> ReadClueText(std::string_view text, std::string& problem);
+/// Reads `text`; fails, saying why, when it has no readable enumeration,
+/// an enumeration no word can have, or no words before it; an empty clue,
+/// or one of only an enumeration, is said to be empty.
+Result<Clue> ReadClueText(std::string_view text);
 
 }  // namespace lexoran

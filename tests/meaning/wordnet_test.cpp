@@ -22,11 +22,10 @@ namespace {
 using testing::TempDir;
 
 const WordNet& Installed() {
-  static std::string problem;
-  static const std::unique_ptr<WordNet> wordNet = WordNet::Open(WordNetFolder(), problem);
-  if (!wordNet) ADD_FAILURE() << "WordNet (wordnet-base) is needed: " << problem;
+  static const Result<std::unique_ptr<WordNet>> wordNet = WordNet::Open(WordNetFolder());
+  if (!wordNet) ADD_FAILURE() << "WordNet (wordnet-base) is needed: " << wordNet.Error();
   static const WordNet empty(WordNetFiles{});
-  return wordNet ? *wordNet : empty;
+  return wordNet ? **wordNet : empty;
 }
 
 TEST(InstalledWordNetTest, WordsTheirBaseFormsAndWordsItLacks) {
@@ -111,9 +110,9 @@ TEST(WordNetOpenTest, AMissingOrUnreadableFileIsNamedWithItsReason) {
       {fifo, "cannot read WordNet data \"" + fifo + "adv.exc\": not a regular file"},
   };
   for (const auto& [path, problem] : rows) {
-    std::string got;
-    EXPECT_EQ(WordNet::Open(path, got), nullptr) << path;
-    EXPECT_EQ(got, problem);
+    const Result<std::unique_ptr<WordNet>> opened = WordNet::Open(path);
+    ASSERT_FALSE(opened) << path;
+    EXPECT_EQ(opened.Error(), problem);
   }
 }
 
@@ -135,9 +134,9 @@ TEST(WordNetShrunkTest, AFileShrunkUnderItsMapIsAReadErrorNotAFault) {
   const std::string folder = FolderWithOwnNounData(dir);
   const std::string damage =
       "Read error on file \"" + folder + "data.noun\". The file changed while it was read";
-  std::string problem;
-  const auto wordNet = WordNet::Open(folder, problem);
-  ASSERT_NE(wordNet, nullptr) << problem;
+  const Result<std::unique_ptr<WordNet>> opened = WordNet::Open(folder);
+  ASSERT_TRUE(opened) << opened.Error();
+  WordNet* const wordNet = opened->get();
   EXPECT_FALSE(wordNet->Lookup("cat").Empty());
   EXPECT_EQ(wordNet->Damage(), "");
   ASSERT_EQ(::truncate((folder + "data.noun").c_str(), 100), 0);
@@ -164,11 +163,10 @@ TEST(WordNetShrunkTest, AFileShrunkUnderItsMapIsAReadErrorNotAFault) {
   EXPECT_EXIT(
       {
         WordNet::EndOnFault("meaning test: ", 3);
-        std::string why;
-        const auto opened = WordNet::Open(folder, why);
-        if (!opened || opened->Lookup("cat").Empty()) std::_Exit(10);
+        const auto opened = WordNet::Open(folder);
+        if (!opened || (*opened)->Lookup("cat").Empty()) std::_Exit(10);
         if (::truncate((folder + "data.noun").c_str(), 100) != 0) std::_Exit(11);
-        opened->Lookup("orange");
+        (*opened)->Lookup("orange");
         std::_Exit(12);
       },
       ::testing::ExitedWithCode(3), "meaning test: Read error on file \".*data.noun\". The file changed");

@@ -410,8 +410,7 @@ TEST(NearMissReference, LongPatternsEitherSideOfTheCap) {
 TEST(NearMissReference, LongWordsStopWithinTheBudget) {
   TDic dic("/nowhere/");
   FillDictionary(dic, Words{"cbd", "ebf", "gbh"});
-  std::string error;
-  const auto shortPattern = ClassPattern::Parse("*ab*", false, error);
+  const auto shortPattern = ClassPattern::Parse("*ab*", false);
   ASSERT_TRUE(shortPattern);
   bool complete = false;
   // Each of the three words costs 18 checks at most: two fit in 40.

@@ -148,9 +148,8 @@ TEST_F(PhraseFixture, MatchesTheReferenceForEveryWildcardBreakAndEnumeration) {
     platform.options.MaxLength = f.maxLength;
     for (const std::string& pattern : patterns) {
       SCOPED_TRACE(pattern + " exclude " + f.exclude + " include " + f.include);
-      std::string error;
-      const std::optional<PhrasePattern> parsed = ParsePhrasePattern(pattern, error);
-      ASSERT_TRUE(parsed) << error;
+      const Result<PhrasePattern> parsed = ParsePhrasePattern(pattern);
+      ASSERT_TRUE(parsed) << parsed.Error();
       Query q{parsed->letters, parsed->words, parsed->enumeration};
       for (char& c : q.letters)
         if (c != '*' && !IsLowerLetter(c)) c = '?';
@@ -228,11 +227,11 @@ TEST_F(PhraseFixture, NearMissesTakePhrasesAmongTheWords) {
 
 TEST_F(PhraseFixture, FindPhrasesListsAnEnumerationsPhrasesForAnotherCommand) {
   const PhraseStore& store = search.PhraseSource().For(dic);
-  std::string error;
-  EXPECT_EQ(FindPhrases(store, "(3,4)", error), (Words{"new look", "new wave", "New York"}));
-  EXPECT_EQ(FindPhrases(store, "Red ??? (3,3)", error), Words{"Red Sea"});
-  EXPECT_EQ(FindPhrases(store, "(3,4", error), Words{});
-  EXPECT_EQ(error, "The enumeration is not closed: ')' is missing");
+  EXPECT_EQ(*FindPhrases(store, "(3,4)"), (Words{"new look", "new wave", "New York"}));
+  EXPECT_EQ(*FindPhrases(store, "Red ??? (3,3)"), Words{"Red Sea"});
+  const Result<Words> mistaken = FindPhrases(store, "(3,4");
+  ASSERT_FALSE(mistaken);
+  EXPECT_EQ(mistaken.Error(), "The enumeration is not closed: ')' is missing");
 }
 
 TEST(PhrasePatternTest, AMistakenEnumerationIsNamed) {
@@ -266,16 +265,15 @@ TEST(PhrasePatternTest, AMistakenEnumerationIsNamed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
-    std::string error;
-    EXPECT_FALSE(ParsePhrasePattern(c.pattern, error));
-    EXPECT_EQ(error, c.message);
+    const Result<PhrasePattern> parsed = ParsePhrasePattern(c.pattern);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.Error(), c.message);
   }
   // Forms that mean one shape.
   for (const char* same : {"?e? ?o?k", "??????? (3,4)", "n??y??? (3,4)", "(3,4)", "(3, 4)", "?e?  ?o?k"}) {
     SCOPED_TRACE(same);
-    std::string error;
-    const auto p = ParsePhrasePattern(same, error);
-    ASSERT_TRUE(p) << error;
+    const auto p = ParsePhrasePattern(same);
+    ASSERT_TRUE(p) << p.Error();
     EXPECT_TRUE(p->Shaped());
     EXPECT_EQ(p->letters.size(), 7u);
   }

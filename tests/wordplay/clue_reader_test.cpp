@@ -20,9 +20,9 @@ class ClueReaderTest : public ::testing::Test {
   void SetUp() override {
     const std::string path = std::string(LEXORAN_APP_DIR) + "/Full.Dic";
     if (!RealFileSystem().FileExists(path)) GTEST_SKIP() << "Full.Dic was not built";
-    std::string problem;
-    wordNet = WordNet::Open(WordNetFolder(), problem);
-    if (!wordNet) GTEST_SKIP() << problem;
+    Result<std::unique_ptr<WordNet>> opened = WordNet::Open(WordNetFolder());
+    if (!opened) GTEST_SKIP() << opened.Error();
+    wordNet = std::move(*opened);
     dic = std::make_unique<TDic>(LEXORAN_APP_DIR, platform);
     dic->Load(path);
     ASSERT_TRUE(dic->Loaded);

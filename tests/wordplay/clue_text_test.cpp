@@ -42,17 +42,15 @@ TEST(ClueText, WordsAndEnumerationOfPrintedClues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string problem;
-    const auto clue = ReadClueText(c.text, problem);
-    ASSERT_TRUE(clue) << problem;
+    const auto clue = ReadClueText(c.text);
+    ASSERT_TRUE(clue) << clue.Error();
     EXPECT_EQ(Words(*clue), c.words);
     EXPECT_EQ(clue->Lengths, c.lengths);
     EXPECT_EQ(clue->Enumeration, c.enumeration);
   }
   // As printed, for showing a definition: the apostrophe and the accent kept.
-  std::string problem;
   const auto clue = ReadClueText(
-      "Person\xE2\x80\x99s caf\xC3\xA9 \xE2\x80\x98" "back\xE2\x80\x99 (4)", problem);
+      "Person\xE2\x80\x99s caf\xC3\xA9 \xE2\x80\x98" "back\xE2\x80\x99 (4)");
   ASSERT_TRUE(clue);
   EXPECT_EQ(clue->Printed, (std::vector<std::string>{"person\xE2\x80\x99s", "caf\xC3\xA9", "back"}));
 }
@@ -100,9 +98,9 @@ TEST(ClueText, ProblemsNameTheFault) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string problem;
-    EXPECT_FALSE(ReadClueText(c.text, problem));
-    EXPECT_EQ(problem, c.problem);
+    const auto clue = ReadClueText(c.text);
+    ASSERT_FALSE(clue);
+    EXPECT_EQ(clue.Error(), c.problem);
   }
 }
 

@@ -103,8 +103,11 @@ namespace lexoran {
 void AnswerWords::UsePhrases(const PhraseStore& store, const std::string& enumeration) {
   WordFilter filter;
   filter.allowed = AllowedFlags(filter_.UseAbbrevs, filter_.UseForeign, filter_.UseCaps);
-  std::string error;
-  for (std::string& shown : FindPhrases(store, "(" + enumeration + ")", error, false, filter)) {
+  // A mistaken enumeration finds no phrase.
+  Result<std::vector<std::string>> found =
+      FindPhrases(store, "(" + enumeration + ")", false, filter);
+  if (!found) return;
+  for (std::string& shown : *found) {
     // The shape is the enumeration's: its breaks become single spaces.
     std::string letters;
     bool plain = true;
