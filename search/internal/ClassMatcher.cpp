@@ -40,15 +40,13 @@ ClassMatcher::ClassMatcher(const std::vector<PatternToken>& tokens) {
 
 ClassMatcher::Quick ClassMatcher::QuickTest() const {
   Quick quick;
-  quick.least = fixed_;
-  quick.exact = !star_;
   int fewest = 33;
   auto consider = [&](const Check& c, bool fromEnd) {
     const int count = __builtin_popcount(c.letters);
     if (count >= fewest) return;
     fewest = count;
     quick.at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(c.at));
-    quick.fromEnd = fromEnd ? ~std::size_t{0} : 0;
+    quick.side = fromEnd ? Quick::Side::kEnd : Quick::Side::kStart;
     quick.letters = c.letters;
   };
   // The end first, as Matches looks: endings tell words apart best.

@@ -36,23 +36,34 @@ class ClassMatcher {
   }
 
   /// A test every word that Matches passes, cheap enough to run inline on
-  /// every word of a walk before the whole match: the length, and the one
-  /// position of letters (from the start or, after the last '*', from the
-  /// end) that takes the fewest letters.
+  /// every word of a walk before the whole match: the one position of
+  /// letters (from the start or, after the last '*', from the end) that
+  /// takes the fewest letters. Only for a word of a length Matches may take
+  /// (the walk's length bounds see to that), so the byte is always there.
   struct Quick {
-    std::size_t least = 0;  // bytes every fitting word holds
-    bool exact = true;      // and no more, without a '*'
-    std::size_t at = 0;     // from the start, or added to the size (wrapping) from the end
-    std::size_t fromEnd = 0;  // all ones when `at` counts from the end
-    LetterBits letters = kAnyByte;  // kAnyByte without a position of letters
+    enum class Side : std::uint8_t { kNone, kStart, kEnd };
+    Side side = Side::kNone;  // kNone without a position of letters
+    std::size_t at = 0;  // from the start, or added to the size (wrapping) from the end
+    LetterBits letters = kAnyByte;
 
-    [[gnu::always_inline]] bool operator()(std::string_view word) const {
-      const std::size_t size = word.size();
-      if (exact ? size != least : size < least) return false;
-      // Nothing to look at, and maybe no byte to look at either.
-      if (letters == kAnyByte) return true;
-      return (kLetterBitOf[static_cast<unsigned char>(word[at + (size & fromEnd)])] & letters) !=
-             0;
+    /// The test with its side fixed, so that the walk keeps two registers
+    /// for it: the place and the letters.
+    template <Side kSide>
+    struct At {
+      std::size_t at;
+      LetterBits letters;
+      [[gnu::always_inline]] bool operator()(std::string_view word) const {
+        if constexpr (kSide == Side::kNone) {
+          return true;
+        } else {
+          const std::size_t i = kSide == Side::kEnd ? word.size() + at : at;
+          return (kLetterBitOf[static_cast<unsigned char>(word[i])] & letters) != 0;
+        }
+      }
+    };
+    template <Side kSide>
+    At<kSide> On() const {
+      return {at, letters};
     }
   };
   Quick QuickTest() const;

@@ -1,6 +1,7 @@
 #include "ClassSearch.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "ClassMatcher.h"
 #include "RangeWalk.h"
@@ -18,29 +19,36 @@ bool PatternLengths(const ClassPattern& pattern, const WordFilter& filter, std::
 
 namespace {
 
-// The pattern's test inside the store's walk.
-// The quick test, held by value so that the walk's loop keeps it in
-// registers, turns away most words before the call to the whole match.
+// The whole match, out of the walk's loop; handed the matcher and the
+// filter rather than the test, whose fields the walk then keeps in
+// registers.
+[[gnu::noinline]] bool WholeMatch(const ClassMatcher& matcher, const WordFilter& filter,
+                                  std::string_view word, std::uint8_t header) {
+  return matcher.Matches(word) && filter.Admits(word, header);
+}
+
+// The pattern's test inside the store's walk. The quick test, held by
+// value, turns away most words before the call to the whole match; the
+// walk's length bounds are the pattern's, so it need not look at lengths.
+template <class Quick>
 struct ClassTest {
-  ClassMatcher::Quick quick;
+  Quick quick;
   const ClassMatcher& matcher;
   const WordFilter& filter;
 
   [[gnu::always_inline]] bool operator()(std::string_view word, std::uint8_t header) const {
-    return quick(word) && Whole(word, header);
-  }
-  [[gnu::noinline]] bool Whole(std::string_view word, std::uint8_t header) const {
-    return matcher.Matches(word) && filter.Admits(word, header);
+    return quick(word) && WholeMatch(matcher, filter, word, header);
   }
 };
 
 // The same, telling the walk how early a word it turned away failed: only
 // where it can tell, since asking costs the walk for every word turned away.
-struct ClassPrefixTest : ClassTest {
+template <class Quick>
+struct ClassPrefixTest : ClassTest<Quick> {
   static constexpr std::size_t kLongest = 15;
   std::size_t FailingPrefix(std::string_view word) const {
-    std::size_t k = filter.ExcludedPrefix(word, kLongest);
-    const std::size_t miss = matcher.FailingPrefix(word, kLongest);
+    std::size_t k = this->filter.ExcludedPrefix(word, kLongest);
+    const std::size_t miss = this->matcher.FailingPrefix(word, kLongest);
     if (miss != 0 && miss < k) k = miss;
     return k <= kLongest ? k : 0;
   }
@@ -71,13 +79,25 @@ void SearchClassPattern(TDic& dic, const ClassPattern& pattern, const WordFilter
   bool abbreviation, foreign, capitalized;
   std::string shown;
   auto walk = [&](const auto& test) {
-    while (dic.NextWordIf(test, word, abbreviation, foreign, capitalized))
+    // The walk's own copy, kept in registers.
+    const auto fits = test;
+    while (dic.NextWordIf(fits, word, abbreviation, foreign, capitalized))
       results.Add(ShownWord(word, capitalized, shown));
   };
-  if (matcher.HasHead() || filter.excluded.any)
-    walk(ClassPrefixTest{{matcher.QuickTest(), matcher, filter}});
-  else
-    walk(ClassTest{matcher.QuickTest(), matcher, filter});
+  auto walkOn = [&](const auto& quick) {
+    using Quick = std::decay_t<decltype(quick)>;
+    if (matcher.HasHead() || filter.excluded.any)
+      walk(ClassPrefixTest<Quick>{{quick, matcher, filter}});
+    else
+      walk(ClassTest<Quick>{quick, matcher, filter});
+  };
+  using Side = ClassMatcher::Quick::Side;
+  const ClassMatcher::Quick quick = matcher.QuickTest();
+  switch (quick.side) {
+    case Side::kEnd: walkOn(quick.On<Side::kEnd>()); break;
+    case Side::kStart: walkOn(quick.On<Side::kStart>()); break;
+    case Side::kNone: walkOn(quick.On<Side::kNone>()); break;
+  }
 }
 
 }  // namespace lexoran
