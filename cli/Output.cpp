@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Diagnostic.h"
+#include "LinuxCalls.h"
 
 namespace lexoran {
 
@@ -30,6 +31,8 @@ FdOutputBuffer::int_type FdOutputBuffer::overflow(int_type c) {
   char ch = traits_type::to_char_type(c);
   return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
 }
+
+void FdOutputBuffer::Expect(std::size_t bytes) { RoomInPipeFor(fd_, bytes); }
 
 int OutputErrorOf(std::ostream& out) {
   if (auto* fd = dynamic_cast<FdOutputBuffer*>(out.rdbuf()); fd && fd->Error() != 0)
@@ -85,6 +88,13 @@ void LineWriter::PutLines(std::string_view lines) {
     used_ += n;
     lines.remove_prefix(n);
   }
+}
+
+void LineWriter::Expect(std::size_t bytes) {
+  // Below some pipefuls, waiting on the reader costs less than the calls.
+  constexpr std::size_t kWorthIt = std::size_t{1} << 18;
+  if (bytes + used_ < kWorthIt) return;
+  if (auto* fd = dynamic_cast<FdOutputBuffer*>(out_.rdbuf())) fd->Expect(bytes + used_);
 }
 
 void LineWriter::Flush() {

@@ -30,6 +30,8 @@ class FdOutputBuffer : public std::streambuf {
  public:
   explicit FdOutputBuffer(int fd) : fd_(fd) {}
   int Error() const { return error_; }
+  /// `bytes` bytes are about to be written at once.
+  void Expect(std::size_t bytes);
 
  protected:
   std::streamsize xsputn(const char* data, std::streamsize size) override;
@@ -71,6 +73,9 @@ class LineWriter {
   void Put(std::string_view a, std::string_view b);
   /// Writes `lines` as they are, line ends and all.
   void PutLines(std::string_view lines);
+  /// The next `bytes` bytes are written at once: a pipe is asked to hold
+  /// them, when there are enough of them to be worth it.
+  void Expect(std::size_t bytes);
   void Flush();
 
  private:

@@ -36,6 +36,7 @@ class StreamResults : public ResultList {
   }
   bool TakesLines() const override { return prefix_.empty(); }
   void AddLines(std::string_view lines, std::size_t count) override;
+  void ExpectLines(std::size_t bytes) override { out_.Expect(bytes); }
   std::size_t Count() const override { return count_; }
   // Runs in the search's clean-up, also while an OutputFailed thrown by Add
   // unwinds it, so it throws nothing: Flush gives the failure.

@@ -66,6 +66,9 @@ class ResultList {
       lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
     }
   }
+  /// The next `bytes` bytes of lines come at once, from a list finished in
+  /// memory: a list that writes them out may make room for them first.
+  virtual void ExpectLines(std::size_t bytes) { (void)bytes; }
   virtual std::size_t Count() const = 0;
   /// The search has put in all its items.
   virtual void EndUpdate() {}

@@ -140,6 +140,7 @@ void PutInLevelOrder(TDic& dic, const WordLevels& levels, const LevelChoice& cho
     if (choice.Keeps(l, rareFrom)) kept.push_back(static_cast<std::uint32_t>(i));
   }
   if (kept.size() == n && !choice.CommonFirst) {
+    to.ExpectLines(held.Lines().size());
     to.AddLines(held.Lines(), n);
     return;
   }
@@ -157,7 +158,9 @@ void PutInLevelOrder(TDic& dic, const WordLevels& levels, const LevelChoice& cho
     out.append(held.Item(i));
     out += '\n';
   }
-  if (!kept.empty()) to.AddLines(out, kept.size());
+  if (kept.empty()) return;
+  to.ExpectLines(out.size());
+  to.AddLines(out, kept.size());
 }
 
 }  // namespace lexoran

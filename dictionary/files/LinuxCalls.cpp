@@ -94,6 +94,22 @@ void ReleaseMapPages(const char* block, std::size_t size) {
   if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
+void RoomInPipeFor(int fd, std::size_t bytes) {
+#if defined(F_SETPIPE_SZ)
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode)) return;
+  const int held = ::fcntl(fd, F_GETPIPE_SZ);
+  if (held < 0 || static_cast<std::size_t>(held) >= bytes) return;
+  // The kernel rounds up to a power of two of pages, and refuses a size
+  // past the system's limit or the user's share: the pipe then stays.
+  constexpr std::size_t kMost = std::size_t{1} << 20;
+  ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(std::min(bytes, kMost)));
+#else
+  (void)fd;
+  (void)bytes;
+#endif
+}
+
 const char* FindLastByte(const char* text, char c, std::size_t size) {
   return static_cast<const char*>(::memrchr(text, c, size));
 }

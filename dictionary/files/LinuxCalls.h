@@ -47,6 +47,13 @@ bool HasFastPopcount();
 /// The last byte `c` in [text, text + size), or null (memrchr).
 const char* FindLastByte(const char* text, char c, std::size_t size);
 
+/// When `fd` is a pipe that holds less than `bytes`, asks the kernel to let
+/// it hold that much (F_SETPIPE_SZ), up to 1 MiB, what an unprivileged
+/// process may ask by default, so that writing a list finished in memory
+/// does not wait on its reader at every 64 KiB. Only a hint: a pipe the
+/// system will not grow stays as it is.
+void RoomInPipeFor(int fd, std::size_t bytes);
+
 /// The running program file's path, links resolved (/proc/self/exe);
 /// empty when it cannot be read.
 std::string RunningProgramPath();

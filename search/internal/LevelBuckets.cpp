@@ -86,6 +86,10 @@ void LevelBuckets::Finish() {
     batch_->Flush();
     return;
   }
+  std::size_t bytes = 0;
+  for (const Piece& p : pieces_) bytes += p.lines.size();
+  for (const Run& run : runs_) bytes += static_cast<std::size_t>(run.at - run.begin);
+  to_.ExpectLines(bytes);
   // A key's chunks were filled in the order they were cut: scores from
   // the highest, levels from the lowest.
   for (std::size_t k = 0; k <= (scored_ ? kMaxScore : kMaxLevel); ++k) {

@@ -200,6 +200,40 @@ TEST_F(CliFixture, OutputBeyondOneBufferAndAWordLongerThanItStayWhole) {
   EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes, expected " << expected.size();
 }
 
+// A list written at once from memory asks its pipe to hold it, so that
+// writing does not wait on the reader at every 64 KiB; a short one does
+// not, and neither does a file.
+TEST(LineWriterTest, AsksAPipeToHoldALongListWrittenAtOnce) {
+  struct Case {
+    std::size_t bytes;
+    bool grows;
+  };
+  for (const Case c : {Case{300000, true}, Case{2 << 20, true}, Case{100000, false}}) {
+    SCOPED_TRACE(c.bytes);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const int before = ::fcntl(ends[1], F_GETPIPE_SZ);
+    FdOutputBuffer buffer(ends[1]);
+    std::ostream out(&buffer);
+    LineWriter writer(out);
+    writer.Expect(c.bytes);
+    const int after = ::fcntl(ends[1], F_GETPIPE_SZ);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    if (c.grows) {
+      EXPECT_GE(static_cast<std::size_t>(after), std::min<std::size_t>(c.bytes, 1 << 20));
+    } else {
+      EXPECT_EQ(after, before);
+    }
+  }
+  // Not a pipe: nothing to ask, nothing written.
+  std::ostringstream text;
+  LineWriter writer(text);
+  writer.Expect(1 << 20);
+  writer.Flush();
+  EXPECT_EQ(text.str(), "");
+}
+
 TEST_F(CliFixture, DictionaryErrorsNameTheFile) {
   CliRun missing = Lexoran({"search", "--dict", dir.Path() + "gone.dic", "c?t"});
   EXPECT_EQ(missing.status, 2);
