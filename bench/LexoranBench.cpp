@@ -34,7 +34,7 @@ class BenchPlatform : public Platform, public SearchView {
   std::string ChooserFileName() const override { return {}; }
   void SetBusy(bool) override {}
   void ReportError(const std::string&) override {}
-  SearchInput ReadSearchInput() override { return {}; }
+  SearchRequest ReadRequest() override { return {}; }
   ResultList& Results() override { return list_; }
 
  private:
@@ -258,8 +258,9 @@ void Search(benchmark::State& state, SearchCase c, bool anagrams, bool mapped = 
   }
   TSearchAnagrams anagram(*dic, ThePlatform());
   WordSearch search(*dic, ThePlatform(), ThePlatform(), anagrams ? &anagram : nullptr);
-  for (const char* x = c.exclude; *x; ++x) search.ExcludeSet.set(static_cast<unsigned char>(*x));
-  search.UseAbbrevs = search.UseForeign = search.UseCaps = c.allOptions;
+  SearchInput& input = search.Request.Input;
+  input.Exclude = c.exclude;
+  input.UseAbbrevs = input.UseForeign = input.UseCaps = c.allOptions;
   VectorResultList kept;
   CountingList counting;
   ResultList& results = counted ? static_cast<ResultList&>(counting) : kept;

@@ -23,7 +23,7 @@ namespace {
 
 class NoView : public SearchView {
  public:
-  SearchInput ReadSearchInput() override { return {}; }
+  SearchRequest ReadRequest() override { return {}; }
   ResultList& Results() override { return list_; }
 
  private:

@@ -33,21 +33,19 @@ namespace {
 // The search's inputs from the arguments, its results to stdout.
 class CliSearchView : public SearchView {
  public:
-  CliSearchView(std::ostream& out, SearchInput input, SearchOptions options)
-      : results(out), input_(std::move(input)), options_(std::move(options)) {}
-  SearchInput ReadSearchInput() override { return input_; }
-  SearchOptions ReadSearchOptions() override { return options_; }
+  CliSearchView(std::ostream& out, SearchRequest request)
+      : results(out), request_(std::move(request)) {}
+  SearchRequest ReadRequest() override { return request_; }
   ResultList& Results() override {
     return definitions ? static_cast<ResultList&>(*definitions) : results;
   }
-  void SetPattern(std::string pattern) { input_.Pattern = std::move(pattern); }
+  void SetPattern(std::string pattern) { request_.Input.Pattern = std::move(pattern); }
 
   StreamResults results;
   std::unique_ptr<DefiningResults> definitions;  // --define
 
  private:
-  SearchInput input_;
-  SearchOptions options_;
+  SearchRequest request_;
 };
 
 // After a search that found nothing: its near misses as N<TAB>WORD items in
@@ -187,27 +185,29 @@ std::string_view SearchCommand::Footer() const {
 }
 
 void SearchCommand::AddOptions(CLI::App& command) {
-  options_.ClassesSwitch = "--classes";
+  SearchInput& input = request_.Input;
+  SearchOptions& options = request_.Options;
+  options.ClassesSwitch = "--classes";
   command_ = &command;
   AddDictOption(command, dictFile_);
-  AddFilterOptions(command, input_.Exclude, input_.UseAbbrevs, input_.UseForeign, input_.UseCaps);
-  AddLevelOptions(command, input_.CommonFirst, input_.MaxLevel);
+  AddFilterOptions(command, input.Exclude, input.UseAbbrevs, input.UseForeign, input.UseCaps);
+  AddLevelOptions(command, input.CommonFirst, input.MaxLevel);
   command.add_flag("--anagram", anagram_,
                    "When a pattern with exactly one unknown letter fits nothing, list the "
                    "words that rearrange its known letters plus any one letter (--exclude plays "
                    "no part in them; the other options do)");
-  command.add_flag("--classes", options_.UseClasses,
+  command.add_flag("--classes", options.UseClasses,
                    "Read letter classes in the pattern: [abc], [a-e], [!abc] or [^abc], '@' "
                    "for a vowel, '#' for a consonant");
-  command.add_option("--include", options_.Include,
+  command.add_option("--include", options.Include,
                      "Letters the words must contain, each at least as often as listed")
       ->check(LettersOnly())
       ->type_name("LETTERS");
-  command.add_option("--min-length", options_.MinLength, "List only words of at least N letters")
+  command.add_option("--min-length", options.MinLength, "List only words of at least N letters")
       ->type_name("N");
-  command.add_option("--max-length", options_.MaxLength, "List only words of at most N letters")
+  command.add_option("--max-length", options.MaxLength, "List only words of at most N letters")
       ->type_name("N");
-  command.add_flag("--phrases", options_.UsePhrases,
+  command.add_flag("--phrases", options.UsePhrases,
                    "List phrases beside the words; a space in PATTERN then breaks words, and an "
                    "enumeration may end it: (3,4), (5,2,4), (4-3)");
   command.add_flag("--near", near_,
@@ -226,7 +226,7 @@ void SearchCommand::AddOptions(CLI::App& command) {
                    "Follow each word with a tab and the definition of its first sense in "
                    "WordNet (nothing after the tab when it has none)");
   command
-      .add_option("PATTERN", input_.Pattern,
+      .add_option("PATTERN", input.Pattern,
                   "Known letters; '-', '_', '/', '?' or space for one unknown letter, '*' "
                   "for any run (put '--' before a pattern that begins with '-')")
       ->type_name("");
@@ -234,7 +234,7 @@ void SearchCommand::AddOptions(CLI::App& command) {
 
 int SearchCommand::Run(const CommandContext& context) {
   const bool batch = batch_->count() > 0;
-  if (batch && !input_.Pattern.empty()) {
+  if (batch && !request_.Input.Pattern.empty()) {
     Diagnostic(context.err) << "--batch reads the patterns: give no PATTERN\n";
     return 2;
   }
@@ -253,7 +253,7 @@ struct SearchCommand::Session {
   Session(const CommandContext& context, const SearchCommand& command)
       : err(context.err),
         platform(context.err, command.anagram_),
-        view(context.out, command.input_, command.options_),
+        view(context.out, command.request_),
         dic(context.appDir, platform) {}
   // WordNet for --define, then the dictionary: false, with the reason on
   // stderr, when either cannot be read.
@@ -270,14 +270,15 @@ struct SearchCommand::Session {
 };
 
 std::uint8_t SearchCommand::ShownFlags() const {
-  return AllowedFlags(input_.UseAbbrevs, input_.UseForeign, input_.UseCaps);
+  const SearchInput& input = request_.Input;
+  return AllowedFlags(input.UseAbbrevs, input.UseForeign, input.UseCaps);
 }
 
 int SearchCommand::SearchOne(const CommandContext& context) const {
   std::ostream& err = context.err;
   // The window just clears its list for a blank pattern; a command line
   // says why nothing happened.
-  if (NormalizePattern(input_.Pattern).empty()) {
+  if (NormalizePattern(request_.Input.Pattern).empty()) {
     Diagnostic(err) << "the pattern is empty\n";
     return 2;
   }

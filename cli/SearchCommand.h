@@ -44,8 +44,7 @@ class SearchCommand : public Command {
   // The flags the searches let through (AllowedFlags).
   std::uint8_t ShownFlags() const;
 
-  SearchInput input_;
-  SearchOptions options_;
+  SearchRequest request_;
   bool near_ = false;
   std::string dictFile_;
   bool anagram_ = false;

@@ -69,8 +69,7 @@ class MemoryFileSystem : public FileSystem {
 /// Answers every question from a script of bits and records the results.
 class ScriptedPlatform : public Platform, public SearchView {
  public:
-  SearchInput input;
-  SearchOptions options;
+  SearchRequest request;
   bool confirm = false;
   std::vector<std::string> results;  // as of the last end of an update
   std::vector<std::string> messages;
@@ -83,8 +82,7 @@ class ScriptedPlatform : public Platform, public SearchView {
   std::string ChooserFileName() const override { return {}; }
   void SetBusy(bool on) override { busy += on ? 1 : -1; }
   void ReportError(const std::string& text) override { errors.push_back(text); }
-  SearchInput ReadSearchInput() override { return input; }
-  SearchOptions ReadSearchOptions() override { return options; }
+  SearchRequest ReadRequest() override { return request; }
   ResultList& Results() override { return list_; }
 
  private:

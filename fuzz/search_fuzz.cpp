@@ -286,7 +286,7 @@ bool FitsPieces(std::string_view word, const std::vector<std::string>& pieces) {
 }
 
 int CheckClasses(fuzz::ScriptedPlatform& platform, WordSearch& search) {
-  const std::string pattern = NormalizePattern(platform.input.Pattern);
+  const std::string pattern = NormalizePattern(platform.request.Input.Pattern);
   const auto parsed = ClassPattern::Parse(pattern, true);
   if (pattern.empty() || !parsed) {
     FUZZ_CHECK(platform.results.empty());
@@ -299,10 +299,10 @@ int CheckClasses(fuzz::ScriptedPlatform& platform, WordSearch& search) {
   std::vector<std::string> want;
   for (const Word& w : kWords) {
     if ((w.abbreviation || w.foreign || w.capitalized) &&
-        !((w.abbreviation && platform.input.UseAbbrevs) ||
-          (w.foreign && platform.input.UseForeign) || (w.capitalized && platform.input.UseCaps)))
+        !((w.abbreviation && platform.request.Input.UseAbbrevs) ||
+          (w.foreign && platform.request.Input.UseForeign) || (w.capitalized && platform.request.Input.UseCaps)))
       continue;
-    if (Excluded(w.text, platform.input.Exclude) || !FitsPieces(w.text, pieces)) continue;
+    if (Excluded(w.text, platform.request.Input.Exclude) || !FitsPieces(w.text, pieces)) continue;
     std::string item(w.text);
     if (w.capitalized) item[0] = fuzz::UpperAscii(item[0]);
     want.push_back(item);
@@ -349,13 +349,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (options & 16) return CheckOneMissing(options, rest);
   std::size_t cut = rest.find('\0');
   fuzz::ScriptedPlatform platform;
-  platform.input.Pattern = std::string(rest.substr(0, cut));
-  if (cut != std::string_view::npos) platform.input.Exclude = std::string(rest.substr(cut + 1));
-  platform.input.UseAbbrevs = options & 1;
-  platform.input.UseForeign = options & 2;
-  platform.input.UseCaps = options & 4;
+  platform.request.Input.Pattern = std::string(rest.substr(0, cut));
+  if (cut != std::string_view::npos) platform.request.Input.Exclude = std::string(rest.substr(cut + 1));
+  platform.request.Input.UseAbbrevs = options & 1;
+  platform.request.Input.UseForeign = options & 2;
+  platform.request.Input.UseCaps = options & 4;
   platform.confirm = options & 8;
-  platform.options.UseClasses = options & 32;
+  platform.request.Options.UseClasses = options & 32;
 
   TDic dic("/mem/", platform);
   StoreFiller filler(dic);
@@ -367,7 +367,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(platform.errors.empty() && platform.busy == 0);
   if (options & 32) return CheckClasses(platform, search);
 
-  const std::string pattern = NormalizePattern(platform.input.Pattern);
+  const std::string pattern = NormalizePattern(platform.request.Input.Pattern);
   if (pattern.empty() || !IsValidPattern(pattern)) {
     FUZZ_CHECK(platform.results.empty());
     FUZZ_CHECK(platform.messages.size() == (pattern.empty() ? 0u : 1u));
@@ -388,10 +388,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Word& w : kWords) {
     std::string_view text = w.text;
     if ((w.abbreviation || w.foreign || w.capitalized) &&
-        !((w.abbreviation && platform.input.UseAbbrevs) ||
-          (w.foreign && platform.input.UseForeign) || (w.capitalized && platform.input.UseCaps)))
+        !((w.abbreviation && platform.request.Input.UseAbbrevs) ||
+          (w.foreign && platform.request.Input.UseForeign) || (w.capitalized && platform.request.Input.UseCaps)))
       continue;
-    if (Excluded(text, platform.input.Exclude)) continue;
+    if (Excluded(text, platform.request.Input.Exclude)) continue;
     if (text.size() < n || (!star && text.size() != n)) continue;
     // Past the reference's reach, a longer mask only admits what the
     // engine found; checked below for membership.

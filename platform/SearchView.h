@@ -45,6 +45,13 @@ struct SearchOptions {
   std::string ClassesSwitch;
 };
 
+/// Everything a search reads: what the window's boxes and check marks say,
+/// and the options beyond them.
+struct SearchRequest {
+  SearchInput Input;
+  SearchOptions Options;
+};
+
 /// The result list: items appended in order. A search clears it, appends
 /// its words one by one, and ends the update when it is done (also when it
 /// ends early), so that a list on screen can show everything in one step
@@ -87,9 +94,8 @@ class VectorResultList : public ResultList {
 class SearchView {
  public:
   virtual ~SearchView() = default;
-  /// The pattern box, the exclusion box and the check marks.
-  virtual SearchInput ReadSearchInput() = 0;
-  virtual SearchOptions ReadSearchOptions() { return {}; }
+  /// The pattern box, the exclusion box, the check marks and the options.
+  virtual SearchRequest ReadRequest() = 0;
   /// The result list the search fills.
   virtual ResultList& Results() = 0;
 };

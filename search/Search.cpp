@@ -120,8 +120,9 @@ void WordSearch::DoSearch() {
     ResultList& list;
     ~EndUpdate() { list.EndUpdate(); }
   } endUpdate{results};
-  const SearchInput input = view_.ReadSearchInput();
-  const SearchOptions options = view_.ReadSearchOptions();
+  const SearchRequest request = view_.ReadRequest();
+  const SearchInput& input = request.Input;
+  const SearchOptions& options = request.Options;
   std::string pattern = NormalizePattern(input.Pattern);
   lastPattern_.clear();
   lastPhrase_.reset();
@@ -169,17 +170,7 @@ void WordSearch::DoSearch() {
     return;
   }
   lastPattern_ = pattern;
-  ExcludeSet = ExcludedBytes::LettersOf(input.Exclude);
-  UseAbbrevs = input.UseAbbrevs;
-  UseForeign = input.UseForeign;
-  UseCaps = input.UseCaps;
-  UseClasses = options.UseClasses;
-  SuggestNear = options.SuggestNear;
-  UsePhrases = options.UsePhrases;
-  Include = options.Include;
-  MinLength = options.MinLength;
-  MaxLength = options.MaxLength;
-  Levels = {input.CommonFirst, input.HideRare, input.MaxLevel};
+  Request = request;
   lastPhrase_ = phrase;
   // The offer's words pass the letters to include and the lengths as the
   // search's do (the excluded letters play no part in it).
@@ -197,7 +188,7 @@ void WordSearch::DoSearch() {
   }
   if (results.Count() != 0) return;
   results.Add(kNoWordsFound);
-  if (SuggestNear)
+  if (options.SuggestNear)
     for (const NearMissGroup& group : NearMisses()) {
       results.Add(NearMissHeading(group.position));
       for (const std::string& word : group.words) results.Add(word);
@@ -221,19 +212,26 @@ bool IsWordItem(std::string_view item) {
          number.find_first_not_of("0123456789") != std::string_view::npos;
 }
 
+LevelChoice WordSearch::Levels() const {
+  if (wordsAlone_) return {};
+  const SearchInput& input = Request.Input;
+  return {input.CommonFirst, input.HideRare, input.MaxLevel};
+}
+
 WordFilter WordSearch::Filter() const {
+  const SearchInput& input = Request.Input;
+  const SearchOptions& options = Request.Options;
   WordFilter filter;
-  filter.allowed = (UseAbbrevs ? kAbbreviationBit : 0) | (UseForeign ? kForeignBit : 0) |
-                   (UseCaps ? kCapitalizedBit : 0);
-  filter.excluded = ExcludedBytes::Of(ExcludeSet);
-  for (char c : Include) {
+  filter.allowed = AllowedFlags(input.UseAbbrevs, input.UseForeign, input.UseCaps);
+  filter.excluded = ExcludedBytes::OfText(input.Exclude);
+  for (char c : options.Include) {
     c = LowerCase(c);
     if (!IsLowerLetter(c)) continue;
     ++filter.include[static_cast<std::size_t>(c - 'a')];
     filter.anyInclude = true;
   }
-  filter.minLength = MinLength;
-  filter.maxLength = MaxLength;
+  filter.minLength = options.MinLength;
+  filter.maxLength = options.MaxLength;
   return filter;
 }
 
@@ -242,7 +240,7 @@ void WordSearch::SearchWithPhrases(const PhrasePattern& phrase,
                                    const std::string& pattern, ResultList& results) {
   TDic& phraseDic = phraseDic_ ? *phraseDic_ : dictionary_;
   const PhraseStore& store = PhraseSource().For(phraseDic);
-  const Result<PhraseMatcher> matcher = PhraseMatcher::Make(phrase, UseClasses);
+  const Result<PhraseMatcher> matcher = PhraseMatcher::Make(phrase, Request.Options.UseClasses);
   if (!matcher) {
     dialogs_.ShowMessage(matcher.Error());
     return;
@@ -251,16 +249,16 @@ void WordSearch::SearchWithPhrases(const PhrasePattern& phrase,
   const std::vector<std::size_t> phrases = FittingPhrases(store, *matcher, filter);
   // The words alone first, without the offer, which follows from all.
   AnagramOffer* const offer = std::exchange(anagrams_, nullptr);
-  const LevelChoice choice = std::exchange(Levels, LevelChoice{});
+  const LevelChoice choice = Levels();
+  wordsAlone_ = true;
   struct Restore {
     WordSearch& s;
     AnagramOffer* offer;
-    LevelChoice choice;
     ~Restore() {
       s.anagrams_ = offer;
-      s.Levels = choice;
+      s.wordsAlone_ = false;
     }
-  } restore{*this, offer, choice};
+  } restore{*this, offer};
   auto words = [&](ResultList& to) {
     if (phrase.Shaped()) return;
     if (positions) SearchPositions(dictionary_, *positions, to);
@@ -281,7 +279,7 @@ void WordSearch::SearchWithPhrases(const PhrasePattern& phrase,
   }
   if (offer && results.Count() == 0 && !phrase.Shaped()) {
     anagrams_ = offer;
-    Levels = choice;
+    wordsAlone_ = false;
     offer->OfferPhrases(&store);
     struct Forget {
       AnagramOffer* offer;
@@ -311,7 +309,8 @@ void WordSearch::OfferFor(const ClassPattern& pattern, ResultList& to) {
 
 void WordSearch::SearchPositions(TDic& dic, const ClassPattern& pattern, ResultList& results) {
   auto offer = [&](ResultList& to) { OfferFor(pattern, to); };
-  if (!Levels.Any()) {
+  const LevelChoice choice = Levels();
+  if (!choice.Any()) {
     SearchClassPattern(dic, pattern, Filter(), results);
     offer(results);
     return;
@@ -321,11 +320,11 @@ void WordSearch::SearchPositions(TDic& dic, const ClassPattern& pattern, ResultL
   const WordLevels& levels = LevelSource().For(levelDic);
   HeldResults held;
   SearchClassPattern(dic, pattern, Filter(), held);
-  PutInLevelOrder(levelDic, levels, Levels, held, results);
+  PutInLevelOrder(levelDic, levels, choice, held, results);
   if (results.Count() != 0) return;
   HeldResults anagrams;
   offer(anagrams);
-  PutInLevelOrder(levelDic, levels, Levels, anagrams, results);
+  PutInLevelOrder(levelDic, levels, choice, anagrams, results);
 }
 
 std::vector<NearMissGroup> WordSearch::NearMisses() {
@@ -340,14 +339,16 @@ std::vector<NearMissGroup> WordSearch::NearMisses() {
 
 std::vector<NearMissGroup> WordSearch::ListedNearMisses(bool& complete) {
   if (lastPattern_.empty() || !dictionary_.Loaded) return {};
-  const Result<ClassPattern> pattern = ClassPattern::Parse(lastPattern_, UseClasses);
+  const Result<ClassPattern> pattern =
+      ClassPattern::Parse(lastPattern_, Request.Options.UseClasses);
   if (!pattern) return {};
   // A pattern with breaks or an enumeration has no words to miss.
   std::vector<NearMissGroup> groups;
   if (!lastPhrase_ || !lastPhrase_->Shaped())
     groups = FindNearMisses(dictionary_, *pattern, Filter(), complete);
   if (lastPhrase_) return WithPhraseNearMisses(std::move(groups));
-  if (!Levels.Any()) return groups;
+  const LevelChoice choice = Levels();
+  if (!choice.Any()) return groups;
   // Each group's words by level, as a search's are.
   TDic& levelDic = levelDic_ ? *levelDic_ : dictionary_;
   const WordLevels& levels = LevelSource().For(levelDic);
@@ -356,7 +357,7 @@ std::vector<NearMissGroup> WordSearch::ListedNearMisses(bool& complete) {
     HeldResults held;
     for (const std::string& word : group.words) held.Add(word);
     VectorResultList ordered;
-    PutInLevelOrder(levelDic, levels, Levels, held, ordered);
+    PutInLevelOrder(levelDic, levels, choice, held, ordered);
     if (ordered.Items.empty()) continue;
     kept.push_back({group.position, std::move(ordered.Items)});
   }
@@ -366,12 +367,14 @@ std::vector<NearMissGroup> WordSearch::ListedNearMisses(bool& complete) {
 std::vector<NearMissGroup> WordSearch::WithPhraseNearMisses(std::vector<NearMissGroup> groups) {
   TDic& phraseDic = phraseDic_ ? *phraseDic_ : dictionary_;
   const PhraseStore& store = PhraseSource().For(phraseDic);
-  const Result<PhraseMatcher> matcher = PhraseMatcher::Make(*lastPhrase_, UseClasses);
+  const Result<PhraseMatcher> matcher =
+      PhraseMatcher::Make(*lastPhrase_, Request.Options.UseClasses);
   if (!matcher) return groups;
   const std::vector<PhraseNearMisses> phrases = FindPhraseNearMisses(store, *matcher, Filter());
   TDic& levelDic = levelDic_ ? *levelDic_ : dictionary_;
   static const WordLevels kNone;
-  const WordLevels& levels = Levels.Any() ? LevelSource().For(levelDic) : kNone;
+  const LevelChoice choice = Levels();
+  const WordLevels& levels = choice.Any() ? LevelSource().For(levelDic) : kNone;
   // Each position's words and phrases in one order, as a search's are.
   std::vector<NearMissGroup> merged;
   std::size_t g = 0, p = 0;
@@ -386,7 +389,7 @@ std::vector<NearMissGroup> WordSearch::WithPhraseNearMisses(std::vector<NearMiss
     const std::vector<std::size_t>& found =
         p < phrases.size() && phrases[p].position == position ? phrases[p++].phrases : kNoPhrases;
     VectorResultList ordered;
-    PutWordsAndPhrases(levelDic, levels, Levels, held, store, found, ordered);
+    PutWordsAndPhrases(levelDic, levels, choice, held, store, found, ordered);
     if (!ordered.Items.empty()) merged.push_back({position, std::move(ordered.Items)});
   }
   return merged;
@@ -460,7 +463,8 @@ struct LevelledLines {
 
 void WordSearch::SearchDictionary(TDic& dic, const std::string& pattern,
                                    ResultList& results) {
-  if (!Levels.Any()) {
+  const LevelChoice choice = Levels();
+  if (!choice.Any()) {
     const std::string offered = FindFits(dic, pattern, results, nullptr);
     if (anagrams_) anagrams_->OfferAnagrams(offered, results);
     return;
@@ -470,19 +474,19 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& pattern,
   std::string offered;
   if (&levelDic == &dic && levels.Present()) {
     // The words' entries give their levels as the walk finds them.
-    LevelBuckets buckets(levels, Levels, results);
+    LevelBuckets buckets(levels, choice, results);
     offered = FindFits(dic, pattern, results, &buckets);
     buckets.Finish();
   } else {
     HeldResults held;
     offered = FindFits(dic, pattern, held, nullptr);
-    PutInLevelOrder(levelDic, levels, Levels, held, results);
+    PutInLevelOrder(levelDic, levels, choice, held, results);
   }
   // The offer follows from the words left.
   if (anagrams_ && results.Count() == 0) {
     HeldResults anagrams;
     anagrams_->OfferAnagrams(offered, anagrams);
-    PutInLevelOrder(levelDic, levels, Levels, anagrams, results);
+    PutInLevelOrder(levelDic, levels, choice, anagrams, results);
   }
 }
 
@@ -496,18 +500,20 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
   // nothing, as it should. A star's upper bound is no bound: no word is
   // longer than the longest, and finding that would read the whole store.
   const auto length = static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
-  const std::uint32_t minLength = std::max(length, MinLength);
-  const std::uint32_t maxLength = std::min(hasStar ? UINT32_MAX : length, MaxLength);
+  const SearchInput& input = Request.Input;
+  const std::uint32_t minLength = std::max(length, Request.Options.MinLength);
+  const std::uint32_t maxLength =
+      std::min(hasStar ? UINT32_MAX : length, Request.Options.MaxLength);
+  const ExcludedBytes excluded = ExcludedBytes::OfText(input.Exclude);
   const char first = pattern.empty() ? '*' : pattern[0];
-  if (first == '*' || first == '?' || ExcludeSet.test(static_cast<unsigned char>(first)))
+  if (first == '*' || first == '?' || excluded.Holds(first))
     dic.StartRange('a', minLength, 'z', maxLength);
   else
     dic.StartRange(first, minLength, first, maxLength);
 
-  const ExcludedBytes excluded = ExcludedBytes::Of(ExcludeSet);
   const bool anyExcluded = excluded.any;
   const MaskMatcher mask(pattern);
-  const std::uint8_t allowed = AllowedFlags(UseAbbrevs, UseForeign, UseCaps);
+  const std::uint8_t allowed = AllowedFlags(input.UseAbbrevs, input.UseForeign, input.UseCaps);
 
   // The mask and the flags are tested inside the store's walk, so only
   // fitting words leave it.

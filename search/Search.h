@@ -2,7 +2,6 @@
 // The pattern search: from the pattern box, the exclusion box and the Options
 // check marks to the list of fitting words.
 
-#include <bitset>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "PhrasePattern.h"
 #include "LevelCache.h"
 #include "LevelOrder.h"
+#include "SearchView.h"
 
 namespace lexoran {
 
@@ -20,8 +20,6 @@ class ClassPattern;
 class LevelBuckets;
 struct NearMissGroup;
 class Platform;
-class ResultList;
-class SearchView;
 class TDic;
 struct WordFilter;
 
@@ -38,9 +36,6 @@ std::string InvalidPatternMessage(std::string_view pattern, const std::string& c
 bool IsWordItem(std::string_view item);
 inline constexpr const char* kInvalidPatternMessage =
     "Words may contain only letters or '_ - / ? \"space\" or *' characters";
-
-/// A set of byte values.
-using LetterSet = std::bitset<256>;
 
 /// Whole-word wildcard match: '?' is exactly one character, '*' any run;
 /// letters compare in upper case ('a'..'z' converted only). In a stretch of
@@ -104,22 +99,17 @@ class WordSearch {
     sharedPhrases_ = &cache;
   }
 
-  /// Letters that fitting words must not contain; rebuilt by each search
-  /// whose pattern passes the character check.
-  LetterSet ExcludeSet;
-  bool UseAbbrevs = false;
-  bool UseForeign = false;
-  bool UseCaps = false;
-  bool UseClasses = false;
-  bool SuggestNear = false;
-  bool UsePhrases = false;
-  std::string Include;
-  std::uint32_t MinLength = 0;
-  std::uint32_t MaxLength = UINT32_MAX;
-  /// Set from the view's input by DoSearch.
-  LevelChoice Levels;
+  /// What the searches go by: the letters to exclude, the check marks and
+  /// the options. DoSearch takes it from the view when the pattern passes
+  /// the character check, and keeps it for NearMisses; a caller of
+  /// SearchDictionary sets it first. Its pattern is DoSearch's alone.
+  SearchRequest Request;
 
  private:
+  // The level order the request asks for; none while a phrase search
+  // takes its words alone.
+  LevelChoice Levels() const;
+  bool wordsAlone_ = false;
   // A pattern with classes, or limits the plain walk does not know.
   void SearchPositions(TDic& dic, const ClassPattern& pattern, ResultList& results);
   // The offer's words for a pattern of positions, into `to`; none without

@@ -150,7 +150,7 @@ void TWordCompleteForm::SolveBtnClick() {
 }
 
 void TWordCompleteForm::LevelItemToggled() {
-  if (!shownInput_) return;
+  if (!shown_) return;
   RunEvent(dialogs_, [this] {
     struct Off {
       Replaying& r;
@@ -205,14 +205,16 @@ void TWordCompleteForm::ShowMeaningsOf(const QModelIndex& index) {
   meanings_.ShowBox(dialogs_, word);
 }
 
-SearchInput TWordCompleteForm::ReadSearchInput() {
-  if (replaying_.on && shownInput_) {
-    SearchInput input = *shownInput_;
-    input.CommonFirst = ui->CommonFirst->isChecked();
-    input.HideRare = ui->HideRare->isChecked();
-    return input;
+SearchRequest TWordCompleteForm::ReadRequest() {
+  if (replaying_.on && shown_) {
+    // The search shown, as the level items now ask.
+    SearchRequest request = *shown_;
+    request.Input.CommonFirst = ui->CommonFirst->isChecked();
+    request.Input.HideRare = ui->HideRare->isChecked();
+    return request;
   }
-  SearchInput input;
+  SearchRequest request;
+  SearchInput& input = request.Input;
   input.Pattern = EngineText(ui->Edit1->text());
   input.Exclude = EngineText(ui->ExcludeEdt->text());
   input.UseAbbrevs = ui->Useabbrevs->isChecked();
@@ -220,20 +222,14 @@ SearchInput TWordCompleteForm::ReadSearchInput() {
   input.UseCaps = ui->Usecaps->isChecked();
   input.CommonFirst = ui->CommonFirst->isChecked();
   input.HideRare = ui->HideRare->isChecked();
-  shownInput_ = input;
-  replaying_.answer.reset();
-  return input;
-}
-
-SearchOptions TWordCompleteForm::ReadSearchOptions() {
-  if (replaying_.on) return shownOptions_;
-  SearchOptions options;
+  SearchOptions& options = request.Options;
   options.UseClasses = ui->UseClasses->isChecked();
   options.SuggestNear = ui->SuggestNear->isChecked();
   options.ClassesSwitch = "Options > " + ui->UseClasses->text().toStdString();
   options.UsePhrases = ui->UsePhrases->isChecked();
-  shownOptions_ = options;
-  return options;
+  shown_ = request;
+  replaying_.answer.reset();
+  return request;
 }
 
 void TWordCompleteForm::ListBoxItems::Clear() {

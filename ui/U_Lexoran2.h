@@ -66,8 +66,7 @@ class TWordCompleteForm : public QMainWindow, public SearchView {
   /// items now ask; a question that search asked gets the same answer.
   void LevelItemToggled();
 
-  SearchInput ReadSearchInput() override;
-  SearchOptions ReadSearchOptions() override;
+  SearchRequest ReadRequest() override;
   ResultList& Results() override { return list_; }
 
  protected:
@@ -111,8 +110,7 @@ class TWordCompleteForm : public QMainWindow, public SearchView {
   Platform& dialogs_;
   Replaying replaying_;
   // What the search that made the list shown read; none before the first.
-  std::optional<SearchInput> shownInput_;
-  SearchOptions shownOptions_;
+  std::optional<SearchRequest> shown_;
   MeaningSource meanings_;
   WordSearch search_;
   ResultModel* results_;

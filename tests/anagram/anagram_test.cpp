@@ -25,8 +25,8 @@ struct AnagramFixture : ::testing::Test {
   Words Search(const std::string& pattern, bool answer, const std::string& exclude = "") {
     platform.confirmAnswers = {answer};
     platform.questions.clear();
-    platform.input.Pattern = pattern;
-    platform.input.Exclude = exclude;
+    platform.request.Input.Pattern = pattern;
+    platform.request.Input.Exclude = exclude;
     search.DoSearch();
     return platform.results;
   }
@@ -96,7 +96,7 @@ TEST(AnagramFlags, FlaggedWordsAreNeverProposed) {
   FakePlatform platform;
   TSearchAnagrams anagrams(dic, platform);
   WordSearch search(dic, platform, platform, &anagrams);
-  platform.input = {"tca?", "", true, true, true};
+  platform.request.Input = {"tca?", "", true, true, true};
   platform.confirmAnswers = {true};
   search.DoSearch();
   EXPECT_EQ(platform.results, Words{"acts"});

@@ -93,7 +93,7 @@ TEST(ClassAnagrams, AClassIsAKnownPositionOfItsLetters) {
   FillDictionary(dic, std::vector<FlaggedWord>{{"acts"}, {"cart"}, {"cast"}, {"cats"}, {"chat"},
                                                {"scat"}, {"tact", true}});
   testing::FakePlatform platform;
-  platform.options.UseClasses = true;
+  platform.request.Options.UseClasses = true;
   TSearchAnagrams anagrams(dic, platform);
   WordSearch search(dic, platform, platform, &anagrams);
   struct Case {
@@ -113,7 +113,7 @@ TEST(ClassAnagrams, AClassIsAKnownPositionOfItsLetters) {
     SCOPED_TRACE(c.pattern);
     platform.questions.clear();
     platform.confirmAnswers = {true};
-    platform.input.Pattern = c.pattern;
+    platform.request.Input.Pattern = c.pattern;
     search.DoSearch();
     EXPECT_EQ(platform.questions.size(), c.asks ? 1u : 0u);
     EXPECT_EQ(platform.results, c.expected.empty() ? Words{"No words found"} : c.expected);

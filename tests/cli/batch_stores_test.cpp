@@ -215,8 +215,8 @@ TEST(BatchStores, ServedSearchesFindInTheCopyWhatTheDictionaryGives) {
   clock.Attach(stores);
   auto search = [](TDic& store, const std::string& pattern, const SearchOptions& options) {
     testing::FakePlatform platform;
-    platform.input.Pattern = pattern;
-    platform.options = options;
+    platform.request.Input.Pattern = pattern;
+    platform.request.Options = options;
     WordSearch(store, platform, platform).DoSearch();
     return platform.results;
   };

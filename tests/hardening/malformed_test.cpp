@@ -185,8 +185,8 @@ TEST(MalformedDictionary, SearchesOverBrokenEntriesFindOnlyRealFits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " excluding " + c.exclude);
-    platform.input.Pattern = c.pattern;
-    platform.input.Exclude = c.exclude;
+    platform.request.Input.Pattern = c.pattern;
+    platform.request.Input.Exclude = c.exclude;
     search.DoSearch();
     EXPECT_EQ(platform.results, c.listed);
   }

@@ -37,11 +37,11 @@ struct ClassFixture : ::testing::Test {
                 "dog",  "fizz", "queue", "taxi",  "zap",   "zoo"};
     std::sort(words.begin(), words.end());
     FillDictionary(dic, words);
-    platform.options.UseClasses = true;
+    platform.request.Options.UseClasses = true;
   }
   Words Search(const std::string& pattern, const std::string& exclude = "") {
-    platform.input.Pattern = pattern;
-    platform.input.Exclude = exclude;
+    platform.request.Input.Pattern = pattern;
+    platform.request.Input.Exclude = exclude;
     platform.messages.clear();
     search.DoSearch();
     return platform.results;
@@ -126,7 +126,7 @@ TEST_F(ClassFixture, BadClassesNameTheFaultAndWhere) {
 }
 
 TEST_F(ClassFixture, WithoutTheOptionClassesAreInvalidCharactersAsBefore) {
-  platform.options.UseClasses = false;
+  platform.request.Options.UseClasses = false;
   for (const char* pattern : {"c@#e", "[ab]", "a]", "#"}) {
     SCOPED_TRACE(pattern);
     EXPECT_EQ(Search(pattern), Words{});
@@ -141,7 +141,7 @@ TEST_F(ClassFixture, APatternWithClassesGetsTheOfferForClasses) {
 }
 
 TEST_F(ClassFixture, IncludedLettersAndLengths) {
-  platform.options.UseClasses = false;
+  platform.request.Options.UseClasses = false;
   struct Case {
     const char* pattern;
     const char* include;
@@ -163,22 +163,22 @@ TEST_F(ClassFixture, IncludedLettersAndLengths) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " including " + c.include);
-    platform.options.Include = c.include;
-    platform.options.MinLength = c.min;
-    platform.options.MaxLength = c.max;
+    platform.request.Options.Include = c.include;
+    platform.request.Options.MinLength = c.min;
+    platform.request.Options.MaxLength = c.max;
     EXPECT_EQ(Search(c.pattern), c.expected.empty() ? kNothing : c.expected);
   }
-  platform.options.MinLength = 0;
-  platform.options.MaxLength = UINT32_MAX;
-  platform.options.Include = "zz";
+  platform.request.Options.MinLength = 0;
+  platform.request.Options.MaxLength = UINT32_MAX;
+  platform.request.Options.Include = "zz";
   EXPECT_EQ(Search("f[i]zz"), Words{});  // the limits keep the plain pattern's characters
   EXPECT_EQ(platform.messages, Words{kInvalidPatternMessage});
-  platform.options.UseClasses = true;
+  platform.request.Options.UseClasses = true;
   EXPECT_EQ(Search("f[i]?z"), Words{"fizz"});
 }
 
 TEST_F(ClassFixture, NearMissesAreListedByTheFreedPosition) {
-  platform.options.SuggestNear = true;
+  platform.request.Options.SuggestNear = true;
   EXPECT_EQ(Search("crome"),
             (Words{"No words found", "Letter 3 changed:", "crime", "Letter 4 changed:", "crone"}));
   // Classes, the excluded letters and '*' too.
@@ -190,7 +190,7 @@ TEST_F(ClassFixture, NearMissesAreListedByTheFreedPosition) {
             (Words{"No words found", "Letter 2 changed:", "ab", "abb", "abxc", "axb"}));
   EXPECT_EQ(Search("zzzzz"), kNothing);
   EXPECT_EQ(Search("cake"), Words{"cake"});
-  platform.options.SuggestNear = false;
+  platform.request.Options.SuggestNear = false;
   EXPECT_EQ(Search("crome"), kNothing);
 }
 
@@ -201,9 +201,9 @@ TEST(ClassReference, ACapitalInsideAStoredWordIsItsLetter) {
   TDic dic("/nowhere/");
   FillDictionary(dic, Words{"aDd", "cat"});
   WordSearch search(dic, platform, platform);
-  platform.options.Include = "dd";
+  platform.request.Options.Include = "dd";
   for (const char* pattern : {"*", "a?d", "?d?"}) {
-    platform.input.Pattern = pattern;
+    platform.request.Input.Pattern = pattern;
     search.DoSearch();
     EXPECT_EQ(platform.results, Words{"aDd"}) << pattern;
   }
@@ -282,7 +282,7 @@ TEST(ClassReference, RandomPatternsAndWordsAgree) {
   for (int round = 0; round < 20; ++round) {
     const std::vector<testing::FlaggedWord> words = RandomWords(rng, letters, 160, 1, 6);
     FakePlatform platform;
-    platform.options.UseClasses = true;
+    platform.request.Options.UseClasses = true;
     TDic dic("/nowhere/");
     FillDictionary(dic, words);
     WordSearch search(dic, platform, platform);
@@ -296,7 +296,7 @@ TEST(ClassReference, RandomPatternsAndWordsAgree) {
       for (const auto& w : words)
         if (fits(w.word) && (exclude.empty() || w.word.find(exclude) == std::string::npos))
           expected.push_back(Shown(w));
-      platform.input = {pattern, exclude, false, false, true};
+      platform.request.Input = {pattern, exclude, false, false, true};
       search.DoSearch();
       ASSERT_EQ(platform.results, expected.empty() ? kNothing : expected)
           << pattern << " excluding " << exclude;
@@ -324,13 +324,13 @@ TEST(ClassReference, PlainPatternsFindTheSameOnBothPaths) {
   for (int p = 0; p < 300; ++p) {
     std::string pattern;
     for (int k = 1 + rng() % 7; k > 0; --k) pattern += "abcd??*-"[rng() % 8];
-    platform.input = {pattern, rng() % 4 ? "" : "c", false, false, false};
+    platform.request.Input = {pattern, rng() % 4 ? "" : "c", false, false, false};
     // A longest length no word nor candidate reaches (a shortest one would
     // rule out the offer of a pattern of stars alone).
-    platform.options.MaxLength = UINT32_MAX;
+    platform.request.Options.MaxLength = UINT32_MAX;
     search.DoSearch();
     const Words plain = platform.results;
-    platform.options.MaxLength = 1000;
+    platform.request.Options.MaxLength = 1000;
     search.DoSearch();
     ASSERT_EQ(platform.results, plain) << pattern;
   }
@@ -342,7 +342,7 @@ TEST(ClassReference, PlainPatternsFindTheSameOnBothPaths) {
 TEST(NearMissReference, FreeingEachPositionByHand) {
   std::mt19937 rng(4);
   FakePlatform platform;
-  platform.options.UseClasses = true;
+  platform.request.Options.UseClasses = true;
   TDic dic("/nowhere/");
   FillDictionary(dic, RandomWords(rng, "abcdeuy", 300, 2, 6));
   WordSearch search(dic, platform, platform);
@@ -353,7 +353,7 @@ TEST(NearMissReference, FreeingEachPositionByHand) {
     for (int k = 2 + rng() % 5; k > 0; --k) tokens.push_back(pieces[rng() % pieces.size()]);
     std::string pattern;
     for (const auto& t : tokens) pattern += t;
-    platform.input = {pattern, "", false, false, true};
+    platform.request.Input = {pattern, "", false, false, true};
     search.DoSearch();
     if (platform.results != kNothing) continue;
     ++checked;
@@ -364,13 +364,13 @@ TEST(NearMissReference, FreeingEachPositionByHand) {
       if (tokens[i] == "?") continue;
       std::string freed;
       for (std::size_t j = 0; j < tokens.size(); ++j) freed += j == i ? "?" : tokens[j];
-      platform.input.Pattern = freed;
+      platform.request.Input.Pattern = freed;
       search.DoSearch();
       if (platform.results == kNothing) continue;
       expected.push_back(std::to_string(position));
       expected.insert(expected.end(), platform.results.begin(), platform.results.end());
     }
-    platform.input.Pattern = pattern;
+    platform.request.Input.Pattern = pattern;
     search.DoSearch();
     Words got;
     for (const NearMissGroup& g : search.NearMisses()) {
@@ -394,8 +394,8 @@ TEST(NearMissReference, LongPatternsEitherSideOfTheCap) {
     TDic dic("/nowhere/");
     FillDictionary(dic, Words{word});
     WordSearch search(dic, platform, platform);
-    platform.input.Pattern = "*?" + std::string(n, 'a');
-    platform.options.SuggestNear = true;
+    platform.request.Input.Pattern = "*?" + std::string(n, 'a');
+    platform.request.Options.SuggestNear = true;
     search.DoSearch();
     if (n * (n + 2) <= std::size_t{1} << 22)
       EXPECT_EQ(platform.results,
@@ -440,8 +440,8 @@ TEST(NearMissReference, LongWordsStopWithinTheBudget) {
     FillDictionary(longDic, all);
     FakePlatform platform;
     WordSearch search(longDic, platform, platform);
-    platform.input.Pattern = "*a" + std::string(999, 'c') + "b*";
-    platform.options.SuggestNear = true;
+    platform.request.Input.Pattern = "*a" + std::string(999, 'c') + "b*";
+    platform.request.Options.SuggestNear = true;
     search.DoSearch();
     EXPECT_EQ(platform.messages, Words{message});
     EXPECT_EQ(platform.results, listed);

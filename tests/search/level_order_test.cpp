@@ -39,13 +39,13 @@ struct LevelOrderFixture : ::testing::Test {
     WritePackedFile(entries, file);
     dir.Write("Test.Dic.levels", EncodeLevels(entries, packer.Levels(), file));
     dic.Load(file);
-    platform.input.UseCaps = true;
+    platform.request.Input.UseCaps = true;
   }
   Words Search(const std::string& pattern, bool common, bool hideRare, int maxLevel = -1) {
-    platform.input.Pattern = pattern;
-    platform.input.CommonFirst = common;
-    platform.input.HideRare = hideRare;
-    platform.input.MaxLevel = maxLevel;
+    platform.request.Input.Pattern = pattern;
+    platform.request.Input.CommonFirst = common;
+    platform.request.Input.HideRare = hideRare;
+    platform.request.Input.MaxLevel = maxLevel;
     search.DoSearch();
     return platform.results;
   }
@@ -120,10 +120,10 @@ TEST(ScoreOrder, WordsWithScoresGoByScoreAndLevelsStillFilter) {
   FakePlatform platform;
   WordSearch search(dic, platform, platform);
   auto find = [&](const std::string& pattern, bool common, int maxLevel) {
-    platform.options.UseClasses = pattern.find('[') != std::string::npos;
-    platform.input.Pattern = pattern;
-    platform.input.CommonFirst = common;
-    platform.input.MaxLevel = maxLevel;
+    platform.request.Options.UseClasses = pattern.find('[') != std::string::npos;
+    platform.request.Input.Pattern = pattern;
+    platform.request.Input.CommonFirst = common;
+    platform.request.Input.MaxLevel = maxLevel;
     search.DoSearch();
     return platform.results;
   };
@@ -182,15 +182,15 @@ TEST(LevelOrder, ADictionaryWithoutLevelsHasEveryWordAtTheMiddleLevel) {
   TDic dic{"/nowhere/"};
   testing::FillDictionary(dic, Words{"cat", "cot", "cut"});
   WordSearch search{dic, platform, platform};
-  platform.input.Pattern = "c?t";
+  platform.request.Input.Pattern = "c?t";
   for (const LevelChoice& levels : {LevelChoice{true, true, -1}, LevelChoice{false, false, 50}}) {
-    platform.input.CommonFirst = levels.CommonFirst;
-    platform.input.HideRare = levels.HideRare;
-    platform.input.MaxLevel = levels.MaxLevel;
+    platform.request.Input.CommonFirst = levels.CommonFirst;
+    platform.request.Input.HideRare = levels.HideRare;
+    platform.request.Input.MaxLevel = levels.MaxLevel;
     search.DoSearch();
     EXPECT_EQ(platform.results, (Words{"cat", "cot", "cut"}));
   }
-  platform.input.MaxLevel = kMiddleLevel - 1;
+  platform.request.Input.MaxLevel = kMiddleLevel - 1;
   search.DoSearch();
   EXPECT_EQ(platform.results, Words{"No words found"});
 }

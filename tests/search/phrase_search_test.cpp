@@ -31,10 +31,10 @@ struct PhraseFixture : ::testing::Test {
     FillDictionary(dic, kWords);
     dic.FileName = dir.Path() + "Full.Dic";
     dir.Write("Full.Dic.phrases", EncodePhrases(kPhrases, true, 60));
-    platform.options.UsePhrases = true;
+    platform.request.Options.UsePhrases = true;
   }
   Words Search(const std::string& pattern) {
-    platform.input.Pattern = pattern;
+    platform.request.Input.Pattern = pattern;
     platform.messages.clear();
     search.DoSearch();
     return platform.results;
@@ -140,12 +140,12 @@ TEST_F(PhraseFixture, MatchesTheReferenceForEveryWildcardBreakAndEnumeration) {
   } filters[] = {{}, {"", "", 0, UINT32_MAX, true, true}, {"e", ""}, {"", "rr", 0, UINT32_MAX, true},
                  {"", "", 7, 9, true}};
   for (const Filters& f : filters) {
-    platform.input.Exclude = f.exclude;
-    platform.input.UseCaps = f.caps;
-    platform.input.UseForeign = f.foreign;
-    platform.options.Include = f.include;
-    platform.options.MinLength = f.minLength;
-    platform.options.MaxLength = f.maxLength;
+    platform.request.Input.Exclude = f.exclude;
+    platform.request.Input.UseCaps = f.caps;
+    platform.request.Input.UseForeign = f.foreign;
+    platform.request.Options.Include = f.include;
+    platform.request.Options.MinLength = f.minLength;
+    platform.request.Options.MaxLength = f.maxLength;
     for (const std::string& pattern : patterns) {
       SCOPED_TRACE(pattern + " exclude " + f.exclude + " include " + f.include);
       const Result<PhrasePattern> parsed = ParsePhrasePattern(pattern);
@@ -175,22 +175,22 @@ TEST_F(PhraseFixture, MatchesTheReferenceForEveryWildcardBreakAndEnumeration) {
 }
 
 TEST_F(PhraseFixture, WordsAndPhrasesComeInOneOrderUnlessTheShapeIsGiven) {
-  platform.input.UseCaps = true;
+  platform.request.Input.UseCaps = true;
   EXPECT_EQ(Search("p*"), (Words{"pie", "piece", "pieceofcake", "piece of cake", "pie-eyed"}));
   EXPECT_EQ(Search("new*"), (Words{"new", "new look", "newyork", "New York"}));
   EXPECT_EQ(Search("??????? (3,4)"), (Words{"new look", "New York"}));
   EXPECT_EQ(Search("(7)"), Words{"newyork"});  // one word: a word's length
   EXPECT_EQ(Search("(2,3)"), Words{"No words found"});
   // By level, a phrase at its own.
-  platform.input.CommonFirst = true;
+  platform.request.Input.CommonFirst = true;
   EXPECT_EQ(Search("new*"), (Words{"New York", "new", "new look", "newyork"}));
-  platform.input.CommonFirst = false;
-  platform.input.MaxLevel = 40;
+  platform.request.Input.CommonFirst = false;
+  platform.request.Input.MaxLevel = 40;
   EXPECT_EQ(Search("r*"), (Words{"red-eye", "red herring", "Red Sea", "rock and roll"}));
 }
 
 TEST_F(PhraseFixture, WithoutTheOptionNothingChanges) {
-  platform.options.UsePhrases = false;
+  platform.request.Options.UsePhrases = false;
   EXPECT_EQ(Search("p*"), (Words{"pie", "piece", "pieceofcake"}));
   EXPECT_EQ(Search("ne york"), Words{"newyork"});  // a space is one letter
   EXPECT_EQ(Search("(3,4)"), Words{});
@@ -198,8 +198,8 @@ TEST_F(PhraseFixture, WithoutTheOptionNothingChanges) {
 }
 
 TEST_F(PhraseFixture, NearMissesTakePhrasesAmongTheWords) {
-  platform.options.SuggestNear = true;
-  platform.input.UseCaps = true;
+  platform.request.Options.SuggestNear = true;
+  platform.request.Input.UseCaps = true;
   const struct {
     const char* pattern;
     Words listed;
@@ -220,7 +220,7 @@ TEST_F(PhraseFixture, NearMissesTakePhrasesAmongTheWords) {
     EXPECT_EQ(Search(c.pattern), c.listed);
   }
   // By level, within each group.
-  platform.input.CommonFirst = true;
+  platform.request.Input.CommonFirst = true;
   EXPECT_EQ(Search("n?? ?o?x"), (Words{"No words found", "Letter 7 changed:", "New York",
                                        "new look"}));
 }

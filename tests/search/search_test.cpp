@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <random>
 
 #include "EntryCodec.h"
@@ -9,6 +10,7 @@
 #include "Search.h"
 #include "StoreFiller.h"
 #include "TestFiles.h"
+#include "WordFilter.h"
 
 namespace lexoran {
 namespace {
@@ -32,8 +34,8 @@ struct SearchFixture : ::testing::Test {
                               "cut", "ing", "lagoons", "maroons", "sing", "thing", "zap"});
   }
   Words Search(const std::string& pattern, const std::string& exclude = "") {
-    platform.input.Pattern = pattern;
-    platform.input.Exclude = exclude;
+    platform.request.Input.Pattern = pattern;
+    platform.request.Input.Exclude = exclude;
     search.DoSearch();
     return platform.results;
   }
@@ -95,18 +97,19 @@ TEST_F(SearchFixture, EmptyPatternOnlyClearsTheList) {
   EXPECT_TRUE(spy.offers.empty());
 }
 
-TEST_F(SearchFixture, ExcludeSetIsRebuiltOnlyByAValidPattern) {
+TEST_F(SearchFixture, TheRequestIsKeptOnlyFromAValidPattern) {
   Search("c?t", "a");
-  EXPECT_TRUE(search.ExcludeSet.test('a'));
+  EXPECT_EQ(search.Request.Input.Exclude, "a");
   Search("c4t", "o");
   Search("", "u");
-  EXPECT_TRUE(search.ExcludeSet.test('a'));
-  EXPECT_FALSE(search.ExcludeSet.test('o'));
+  EXPECT_EQ(search.Request.Input.Exclude, "a");
   Search("c?t", "x-Y!");
-  EXPECT_FALSE(search.ExcludeSet.test('a'));
-  EXPECT_TRUE(search.ExcludeSet.test('x'));
-  EXPECT_TRUE(search.ExcludeSet.test('y'));
-  EXPECT_EQ(search.ExcludeSet.count(), 2u);
+  EXPECT_EQ(search.Request.Input.Exclude, "x-Y!");
+  // Its letters in either case; the other characters exclude nothing.
+  const std::bitset<256> letters = ExcludedBytes::LettersOf("x-Y!");
+  EXPECT_TRUE(letters.test('x'));
+  EXPECT_TRUE(letters.test('y'));
+  EXPECT_EQ(letters.count(), 2u);
 }
 
 TEST_F(SearchFixture, TheOfferGetsTheRewrittenPatternAndTheResults) {
@@ -119,7 +122,7 @@ TEST_F(SearchFixture, TheOfferGetsTheRewrittenPatternAndTheResults) {
 TEST_F(SearchFixture, NothingLoadedFindsNothingAndOffersNothing) {
   TDic empty("/nowhere/");
   WordSearch none(empty, platform, platform, &spy);
-  platform.input.Pattern = "c?t";
+  platform.request.Input.Pattern = "c?t";
   none.DoSearch();
   EXPECT_EQ(platform.results, Words{"No words found"});
   EXPECT_TRUE(spy.offers.empty());
@@ -187,7 +190,7 @@ TEST(GeneratedLists, FindWhatACheckOfEveryWordFinds) {
             w.find_first_of(exclude) == std::string::npos)
           expected.push_back(w);
       if (expected.empty()) expected = {"No words found"};
-      platform.input = {pattern, exclude, false, false, false};
+      platform.request.Input = {pattern, exclude, false, false, false};
       search.DoSearch();
       ASSERT_EQ(platform.results, expected) << pattern << " excluding " << exclude;
     }
@@ -204,8 +207,8 @@ struct LineTakingView : SearchView {
     }
     int batches = 0;
   } list;
-  SearchInput input;
-  SearchInput ReadSearchInput() override { return input; }
+  SearchRequest request;
+  SearchRequest ReadRequest() override { return request; }
   ResultList& Results() override { return list; }
 };
 
@@ -233,12 +236,12 @@ TEST(ManyResults, ComeWholeAndInOrder) {
     for (bool caps : {false, true}) {
       FakePlatform platform;
       WordSearch search(dic, platform, platform);
-      platform.input = {pattern, "", false, false, caps};
+      platform.request.Input = {pattern, "", false, false, caps};
       search.DoSearch();
       EXPECT_EQ(platform.results, caps ? shown : plain);
       LineTakingView view;
       WordSearch toLines(dic, platform, view);
-      view.input = platform.input;
+      view.request = platform.request;
       toLines.DoSearch();
       EXPECT_EQ(view.list.Items, caps ? shown : plain);
       if (pattern[0] == '*') {
@@ -272,7 +275,7 @@ TEST(CategoryFilter, FlagsAndOptions) {
     SCOPED_TRACE(std::to_string(c.abbrevs) + std::to_string(c.foreign) + std::to_string(c.caps));
     FakePlatform platform;
     WordSearch search(dic, platform, platform);
-    platform.input = {"*", "", c.abbrevs, c.foreign, c.caps};
+    platform.request.Input = {"*", "", c.abbrevs, c.foreign, c.caps};
     search.DoSearch();
     EXPECT_EQ(platform.results, c.expected);
   }

@@ -27,8 +27,7 @@ class FakePlatform : public Platform, public SearchView {
   void SetBusy(bool busy) override;
   void ReportError(const std::string& text) override;
   void ShowMeanings(const std::string& word, const std::string& text) override;
-  SearchInput ReadSearchInput() override { return input; }
-  SearchOptions ReadSearchOptions() override { return options; }
+  SearchRequest ReadRequest() override { return request; }
   ResultList& Results() override { return list; }
 
   /// Queues answers; an unscripted question is answered No and an
@@ -44,8 +43,7 @@ class FakePlatform : public Platform, public SearchView {
     FakePlatform& owner;
   } list{*this};
 
-  SearchInput input;
-  SearchOptions options;
+  SearchRequest request;
   std::string chooserName;
   std::vector<std::string> results;
   std::vector<std::string> messages;

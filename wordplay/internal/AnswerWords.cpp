@@ -13,7 +13,7 @@ namespace {
 // The search's view when nothing but its result list is read.
 class ListView : public SearchView {
  public:
-  SearchInput ReadSearchInput() override { return {}; }
+  SearchRequest ReadRequest() override { return {}; }
   ResultList& Results() override { return list; }
   VectorResultList list;
 };
@@ -32,9 +32,9 @@ AnswerWords::Length& AnswerWords::Load(std::uint32_t length) {
   if (!added) return words;
   ListView view;
   WordSearch search(dic_, SilentPlatform::Instance(), view);
-  search.UseAbbrevs = filter_.UseAbbrevs;
-  search.UseForeign = filter_.UseForeign;
-  search.UseCaps = filter_.UseCaps;
+  search.Request.Input.UseAbbrevs = filter_.UseAbbrevs;
+  search.Request.Input.UseForeign = filter_.UseForeign;
+  search.Request.Input.UseCaps = filter_.UseCaps;
   // Every word of the length: one walk, cheaper than a lookup per reading.
   search.SearchDictionary(dic_, std::string(length, '?'), view.list);
   words.Letters.reserve(view.list.Items.size());
