@@ -163,9 +163,10 @@ int PackCommand::Run(const CommandContext& context) {
     if (!wordList_ && LooksPacked(text)) {
       readAll();
       const EntryList entries = PackedEntriesOf(text);
-      LevelsRead levels = ReadLevels(RealFileSystem(), input_, entries);
-      levelsProblem = std::move(levels.Problem);
-      packer.AddEntries(entries, input_, &levels.Found);
+      Result<WordLevels> levels = ReadLevels(RealFileSystem(), input_, entries);
+      WordLevels none;
+      if (!levels) levelsProblem = levels.Error();
+      packer.AddEntries(entries, input_, levels ? &*levels : &none);
       // Its phrases come along as its levels do.
       PhraseCache phrases;
       const PhraseStore& kept = phrases.ForFile(input_);

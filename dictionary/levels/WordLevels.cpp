@@ -246,31 +246,27 @@ std::size_t ReadInto(ByteReader& in, std::uint8_t* to, std::size_t size) {
   return done;
 }
 
-// Gives `read` the problem its status names, for the side file `name` of
-// `dictionary`. The caller then returns `read` by name: returned through a
-// reference, it would be copied, levels and scores and all.
-void SetProblem(LevelsRead& read, const std::string& name, const std::string& dictionary) {
-  switch (read.Status) {
-    case LevelsStatus::Applied:
+// What a read with `status` gives, for the side file `name` of
+// `dictionary`: `found` when it applies (moved, never copied: levels and
+// scores and all), none when there is no side file, else the problem the
+// status names.
+Result<WordLevels> Outcome(LevelsStatus status, WordLevels& found, const std::string& name,
+                           const std::string& dictionary) {
+  switch (status) {
+    case LevelsStatus::Applied: return std::move(found);
     case LevelsStatus::Missing: break;
     case LevelsStatus::Stale:
-      read.Problem = name + " is out of date: " + BaseName(dictionary) +
-                     " changed since it was written; words have no levels";
-      break;
+      return Failure{name + " is out of date: " + BaseName(dictionary) +
+                     " changed since it was written; words have no levels"};
     case LevelsStatus::OtherDictionary:
-      read.Problem = name + " was written for another dictionary; words have no levels";
-      break;
-    case LevelsStatus::Truncated:
-      read.Problem = name + " is cut short; words have no levels";
-      break;
-    case LevelsStatus::Damaged:
-      read.Problem = name + " is damaged; words have no levels";
-      break;
+      return Failure{name + " was written for another dictionary; words have no levels"};
+    case LevelsStatus::Truncated: return Failure{name + " is cut short; words have no levels"};
+    case LevelsStatus::Damaged: return Failure{name + " is damaged; words have no levels"};
     case LevelsStatus::OldVersion:
-      read.Problem = name + " was written by an older version of lexoran; pack " +
-                     BaseName(dictionary) + " again to use it; words have no levels";
-      break;
+      return Failure{name + " was written by an older version of lexoran; pack " +
+                     BaseName(dictionary) + " again to use it; words have no levels"};
   }
+  return WordLevels{};
 }
 
 }  // namespace
@@ -291,22 +287,20 @@ LevelsStatus DecodeLevels(std::string_view bytes, const EntryList& entries,
   return status;
 }
 
-LevelsRead ReadLevels(FileSystem& files, const std::string& dictionary,
-                      const EntryList& entries) {
-  LevelsRead read;
+Result<WordLevels> ReadLevels(FileSystem& files, const std::string& dictionary,
+                              const EntryList& entries) {
   const std::string name = LevelsFileName(dictionary);
-  if (dictionary.empty()) return read;
+  if (dictionary.empty()) return WordLevels{};
   if (!files.FileExists(name)) {
     // A folder, a link loop or a link to nothing is no side file either,
     // and is told as a FIFO is.
     std::error_code error;
     if (std::filesystem::symlink_status(name, error).type() ==
         std::filesystem::file_type::not_found)
-      return read;
-    read.Status = LevelsStatus::Damaged;
-    read.Problem = name + " is not a regular file; words have no levels";
-    return read;
+      return WordLevels{};
+    return Failure{name + " is not a regular file; words have no levels"};
   }
+  WordLevels found;
   // The levels and scores are read straight into the vectors that keep
   // them: a search that orders every word pays for each fresh page.
   std::vector<std::uint8_t> bytes;
@@ -327,28 +321,17 @@ LevelsRead ReadLevels(FileSystem& files, const std::string& dictionary,
       bytes.resize(named);
       bytes.resize(kHeaderSize + ReadInto(*in, bytes.data() + kHeaderSize, named - kHeaderSize));
       if (const LevelsStatus told = HeaderStatus(header(), entries, dictionary);
-          told != LevelsStatus::Applied) {
-        read.Status = told;
-        SetProblem(read, name, dictionary);
-        return read;
-      }
-      if (bytes.size() < named) {
-        read.Status = LevelsStatus::Truncated;
-        SetProblem(read, name, dictionary);
-        return read;
-      }
+          told != LevelsStatus::Applied)
+        return Outcome(told, found, name, dictionary);
+      if (bytes.size() < named) return Outcome(LevelsStatus::Truncated, found, name, dictionary);
       const std::size_t count = GetLittleEndian(header(), 12, 4);
       const std::size_t columns = Columns(header());
       const std::size_t body = named + columns * count + kTrailerSize;
       // A file shorter than its header says asks for no memory it lacks.
       const std::size_t hint = in->SizeHint();
-      if (hint > 0 && hint < body) {
-        read.Status = LevelsStatus::Truncated;
-        SetProblem(read, name, dictionary);
-        return read;
-      }
-      std::vector<std::uint8_t>& levels = read.Found.Levels;
-      std::vector<std::uint8_t>& scores = read.Found.Scores;
+      if (hint > 0 && hint < body) return Outcome(LevelsStatus::Truncated, found, name, dictionary);
+      std::vector<std::uint8_t>& levels = found.Levels;
+      std::vector<std::uint8_t>& scores = found.Scores;
       levels.resize(count);
       scores.resize(columns == 2 ? count : 0);
       std::uint8_t trailer[kTrailerSize + 1];
@@ -359,7 +342,7 @@ LevelsRead ReadLevels(FileSystem& files, const std::string& dictionary,
       const auto view = [](const std::vector<std::uint8_t>& v) {
         return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
       };
-      read.Status =
+      const LevelsStatus status =
           !whole ? LevelsStatus::Truncated
           : longer
               ? LevelsStatus::Damaged
@@ -367,25 +350,19 @@ LevelsRead ReadLevels(FileSystem& files, const std::string& dictionary,
                           GetLittleEndian(std::string_view(reinterpret_cast<const char*>(trailer),
                                                            kTrailerSize),
                                           0, 8),
-                          entries, dictionary, read.Found);
-      if (read.Status != LevelsStatus::Applied) read.Found = {};
-      SetProblem(read, name, dictionary);
-      return read;
+                          entries, dictionary, found);
+      return Outcome(status, found, name, dictionary);
     }
   } catch (const PlatformError& e) {
-    read.Status = LevelsStatus::Damaged;
-    read.Found = {};
-    read.Problem = std::string(e.what()) + "; words have no levels";
-    return read;
+    return Failure{std::string(e.what()) + "; words have no levels"};
   }
   // Not this version's header: it says which.
   std::size_t at = 0, count = 0, columns = 0;
-  read.Status = CheckLevels(
+  const LevelsStatus status = CheckLevels(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), entries,
-      dictionary, read.Found, at, count, columns);
-  read.Found = {};
-  SetProblem(read, name, dictionary);
-  return read;
+      dictionary, found, at, count, columns);
+  WordLevels none;
+  return Outcome(status, none, name, dictionary);
 }
 
 }  // namespace lexoran

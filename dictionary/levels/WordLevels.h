@@ -44,6 +44,7 @@
 
 #include "EntryList.h"
 #include "FileSystem.h"
+#include "Result.h"
 
 namespace lexoran {
 
@@ -134,17 +135,10 @@ enum class LevelsStatus { Applied, Missing, Stale, OtherDictionary, Truncated, D
 LevelsStatus DecodeLevels(std::string_view bytes, const EntryList& entries,
                           const std::string& dictionaryName, WordLevels& out);
 
-struct LevelsRead {
-  /// The side file's levels; none unless Status is Applied.
-  WordLevels Found;
-  LevelsStatus Status = LevelsStatus::Missing;
-  /// Why a side file there is not used; empty when it is, or there is none.
-  std::string Problem;
-};
-
-/// Reads the side file of `dictionary`, loaded as `entries`.
-LevelsRead ReadLevels(FileSystem& files, const std::string& dictionary,
-                      const EntryList& entries);
+/// Reads the side file of `dictionary`, loaded as `entries`: its levels,
+/// none when there is no side file, or why the one there is not used.
+Result<WordLevels> ReadLevels(FileSystem& files, const std::string& dictionary,
+                              const EntryList& entries);
 
 /// The hash and size of `entries` written as a packed file, the two
 /// numbers that tie a side file to them.

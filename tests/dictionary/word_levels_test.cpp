@@ -223,7 +223,7 @@ struct SideFileFixture : ::testing::Test {
     if (levels) *levels = packer.Levels();
     return entries;
   }
-  LevelsRead Read(bool mapped) {
+  Result<WordLevels> Read(bool mapped) {
     TDic dic(dir.Path());
     dic.MapPackedFiles(mapped);
     dic.Load(dicFile);
@@ -278,14 +278,19 @@ TEST_F(SideFileFixture, TheSideFileIsUsedOnlyForItsOwnDictionary) {
     std::remove(LevelsFileName(dicFile).c_str());
     if (c.present) dir.Write("Mine.Dic.levels", c.bytes);
     for (bool mapped : {false, true}) {
-      const LevelsRead read = Read(mapped);
-      EXPECT_EQ(read.Status, c.status);
-      EXPECT_NE(read.Problem.find(c.problem), std::string::npos) << read.Problem;
-      EXPECT_EQ(read.Problem.empty(), *c.problem == '\0');
-      EXPECT_EQ(read.Found.Present(), c.status == LevelsStatus::Applied);
+      const Result<WordLevels> read = Read(mapped);
+      // No side file is no problem: the words have no levels.
+      const bool used = c.status == LevelsStatus::Applied || c.status == LevelsStatus::Missing;
+      ASSERT_EQ(read.HasValue(), used) << (read ? "" : read.Error());
+      EXPECT_EQ(used, *c.problem == '\0');
+      if (!used) {
+        EXPECT_NE(read.Error().find(c.problem), std::string::npos) << read.Error();
+        continue;
+      }
+      EXPECT_EQ(read->Present(), c.status == LevelsStatus::Applied);
       if (c.status == LevelsStatus::Applied) {
-        EXPECT_EQ(read.Found.Levels, (std::vector<std::uint8_t>{20, 20, 80}));
-        EXPECT_EQ(read.Found.RareFrom, c.bytes == good ? 80 : kNoneRare);
+        EXPECT_EQ(read->Levels, (std::vector<std::uint8_t>{20, 20, 80}));
+        EXPECT_EQ(read->RareFrom, c.bytes == good ? 80 : kNoneRare);
       }
     }
   }
@@ -329,13 +334,12 @@ TEST_F(SideFileFixture, AHeaderThatCannotFitIsBelievedNoFurther) {
   const struct Case {
     const char* tag;
     std::string bytes;
-    LevelsStatus status;
     const char* problem;
   } cases[] = {
       {"more entries than its dictionary's size holds", withField(12, 4, 0xffffffff),
-       LevelsStatus::Damaged, "Mine.Dic.levels is damaged; words have no levels"},
+       "Mine.Dic.levels is damaged; words have no levels"},
       {"written for a dictionary of another size", withField(16, 8, 1u << 30),
-       LevelsStatus::Stale, "Mine.Dic.levels is out of date"},
+       "Mine.Dic.levels is out of date"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
@@ -347,9 +351,9 @@ TEST_F(SideFileFixture, AHeaderThatCannotFitIsBelievedNoFurther) {
       dic.MapPackedFiles(mapped);
       dic.Load(dicFile);
       CountingFileSystem files;
-      const LevelsRead read = ReadLevels(files, dic.FileName, dic.Entries);
-      EXPECT_EQ(read.Status, c.status);
-      EXPECT_NE(read.Problem.find(c.problem), std::string::npos) << read.Problem;
+      const Result<WordLevels> read = ReadLevels(files, dic.FileName, dic.Entries);
+      ASSERT_FALSE(read);
+      EXPECT_NE(read.Error().find(c.problem), std::string::npos) << read.Error();
       EXPECT_LE(files.read, 40u + 8u) << "only the header and the name are read";
     }
   }
@@ -368,9 +372,9 @@ TEST_F(SideFileFixture, ASideFileThatIsNoFileIsToldAsAFifoIs) {
   for (const auto& make : makes) {
     std::filesystem::remove(side);
     make();
-    const LevelsRead read = Read(true);
-    EXPECT_EQ(read.Status, LevelsStatus::Damaged);
-    EXPECT_EQ(read.Problem, side + " is not a regular file; words have no levels");
+    const Result<WordLevels> read = Read(true);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.Error(), side + " is not a regular file; words have no levels");
   }
 }
 
