@@ -171,7 +171,10 @@ int PackCommand::Run(const CommandContext& context) {
       PhraseCache phrases;
       const PhraseStore& kept = phrases.ForFile(input_);
       phrasesProblem = phrases.TakeProblem();
-      if (phrasesProblem.empty()) AddPhrasesOf(kept, PhrasesFileName(input_), packer, phrasesProblem);
+      if (phrasesProblem.empty()) {
+        const Result<void> added = AddPhrasesOf(kept, PhrasesFileName(input_), packer);
+        if (!added) phrasesProblem = added.Error();
+      }
     } else if (wordList_) {
       readAll();
       packer.AddList(text, ListKind::ByCase, input_, ListLevel(input_));

@@ -21,15 +21,14 @@ namespace {
 
 const PhraseStore& Phrases() {
   static const PhraseStore store = [] {
-    std::string problem;
-    return DecodePhrases(
+    return *DecodePhrases(
         EncodePhrases({{"piece of cake", 0, 20}, {"red herring", 0, 35},
                        {"New York", kCapitalizedBit, 10}, {"x-ray", 0, 40},
                        {"red-eye", kForeignBit, 50}, {"a la mode", 0, 70},
                        {"give up", 0, 15}, {"Red Sea", kCapitalizedBit, 30},
                        {"zoot suit", kAbbreviationBit, 90}},
                       true, 60),
-        "F.phrases", problem);
+        "F.phrases");
   }();
   return store;
 }
@@ -70,9 +69,11 @@ void Pattern(std::string_view text, bool classes) {
 }
 
 void File(std::string_view bytes) {
-  std::string problem;
-  const PhraseStore store = DecodePhrases(std::string(bytes), "F.phrases", problem);
-  FUZZ_CHECK(problem.empty() || store.Count() == 0);
+  const Result<PhraseStore> read = DecodePhrases(std::string(bytes), "F.phrases");
+  // A fault always says what it is; the rest holds for no phrases too.
+  FUZZ_CHECK(read || !read.Error().empty());
+  static const PhraseStore kNone;
+  const PhraseStore& store = read ? *read : kNone;
   std::size_t start = 0;
   for (char letter = 'a'; letter <= 'z' + 1; ++letter) {
     const std::size_t at = store.LetterStart(letter);

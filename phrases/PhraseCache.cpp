@@ -33,18 +33,23 @@ const PhraseStore& PhraseCache::ForFile(const std::string& dictionary) {
     const FileMap map = MapFile(in->Descriptor(), name, 0, kMaxPhraseFile);
     if (map.bytes) {
       std::shared_ptr<const void> hold(map.bytes, [map](const void*) { UnmapFile(map); });
-      phrases_ = ReadPhrases(std::move(hold), std::string_view(map.bytes, map.size), name, problem_);
+      Take(ReadPhrases(std::move(hold), std::string_view(map.bytes, map.size), name));
       return phrases_;
     }
     std::string bytes = ReadWholeFile(files, name, kMaxPhraseFile + 1);
     if (bytes.size() > kMaxPhraseFile)
       throw PlatformError("the phrases \"" + name + "\" are not used: the file is too large");
-    phrases_ = DecodePhrases(std::move(bytes), name, problem_);
+    Take(DecodePhrases(std::move(bytes), name));
   } catch (const PlatformError& e) {
     phrases_ = PhraseStore();
     problem_ = e.what();
   }
   return phrases_;
+}
+
+void PhraseCache::Take(Result<PhraseStore> read) {
+  if (read) phrases_ = std::move(*read);
+  else problem_ = read.Error();
 }
 
 std::string PhraseCache::TakeProblem() { return std::exchange(problem_, {}); }

@@ -25,6 +25,9 @@ class PhraseCache {
   std::string TakeProblem();
 
  private:
+  // Keeps the phrases read, or the problem.
+  void Take(Result<PhraseStore> read);
+
   FileSystem* files_;
   bool read_ = false;
   std::string file_;

@@ -16,17 +16,16 @@ bool PhrasesLevelled(const std::vector<PackedPhrase>& phrases, const WordLevels&
          });
 }
 
-void AddPhrasesOf(const PhraseStore& store, const std::string& name, WordListPacker& packer,
-                  std::string& problem) {
+Result<void> AddPhrasesOf(const PhraseStore& store, const std::string& name,
+                          WordListPacker& packer) {
   for (std::size_t i = 0; i < store.Count(); ++i)
-    if (!store.Whole(i)) {
-      problem = "the phrases \"" + PrintableText(name) + "\" are not used: phrase " +
-                std::to_string(i + 1) + " is out of form";
-      return;
-    }
+    if (!store.Whole(i))
+      return Failure{"the phrases \"" + PrintableText(name) + "\" are not used: phrase " +
+                     std::to_string(i + 1) + " is out of form"};
   for (std::size_t i = 0; i < store.Count(); ++i)
     packer.AddPackedPhrase(store.Text(i), store.Flags(i),
                            store.Levelled() ? store.Level(i) : kNoPhraseLevel, store.Score(i));
+  return {};
 }
 
 namespace {

@@ -23,9 +23,9 @@ std::vector<PhraseRecord> PhraseRecordsOf(const std::vector<PackedPhrase>& phras
 
 /// Adds the phrases of a packed dictionary's phrase file, `name`, to
 /// `packer` as the file holds them. When a phrase is out of form none is
-/// added, and `problem` says so.
-void AddPhrasesOf(const PhraseStore& store, const std::string& name, WordListPacker& packer,
-                  std::string& problem);
+/// added, and the problem says so.
+Result<void> AddPhrasesOf(const PhraseStore& store, const std::string& name,
+                          WordListPacker& packer);
 
 /// Whether any record has a level worth keeping: the words had some, or a
 /// list gave one.

@@ -134,12 +134,10 @@ std::string EncodePhrases(std::vector<PhraseRecord> records, bool levelled, std:
   return out;
 }
 
-PhraseStore ReadPhrases(std::shared_ptr<const void> hold, std::string_view bytes,
-                        const std::string& name, std::string& problem) {
-  problem.clear();
+Result<PhraseStore> ReadPhrases(std::shared_ptr<const void> hold, std::string_view bytes,
+                                const std::string& name) {
   auto fail = [&](const std::string& why) {
-    problem = "the phrases \"" + PrintableText(name) + "\" are not used: " + why;
-    return PhraseStore();
+    return Failure{"the phrases \"" + PrintableText(name) + "\" are not used: " + why};
   };
   if (!bytes.starts_with(kMagic)) return fail("it is no phrase file");
   if (bytes.size() < kHeaderSize) return fail("it ends early");
@@ -201,10 +199,10 @@ PhraseStore ReadPhrases(std::shared_ptr<const void> hold, std::string_view bytes
   return store;
 }
 
-PhraseStore DecodePhrases(std::string bytes, const std::string& name, std::string& problem) {
+Result<PhraseStore> DecodePhrases(std::string bytes, const std::string& name) {
   auto owned = std::make_shared<const std::string>(std::move(bytes));
   const std::string_view view = *owned;
-  return ReadPhrases(std::move(owned), view, name, problem);
+  return ReadPhrases(std::move(owned), view, name);
 }
 
 }  // namespace lexoran

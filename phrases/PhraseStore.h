@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "EntryCodec.h"
+#include "Result.h"
 #include "WordLevels.h"
 
 namespace lexoran {
@@ -102,8 +103,8 @@ class PhraseStore {
   std::uint8_t RareFrom() const { return rareFrom_; }
 
  private:
-  friend PhraseStore ReadPhrases(std::shared_ptr<const void> hold, std::string_view bytes,
-                                 const std::string& name, std::string& problem);
+  friend Result<PhraseStore> ReadPhrases(std::shared_ptr<const void> hold,
+                                         std::string_view bytes, const std::string& name);
   static std::uint32_t Load(const unsigned char* at, std::size_t i) {
     std::uint32_t v;
     std::memcpy(&v, at + 4 * i, 4);
@@ -143,12 +144,11 @@ std::string PhrasesFileName(const std::string& dictionary);
 std::string EncodePhrases(std::vector<PhraseRecord> records, bool levelled, std::uint8_t rareFrom);
 
 /// Reads a phrase file's bytes in place; `hold` keeps them alive as long
-/// as the store or a copy of it. Any bytes give a store or a problem (and
-/// an empty store), never more: `problem` names the fault, with `name` for
-/// the file.
-PhraseStore ReadPhrases(std::shared_ptr<const void> hold, std::string_view bytes,
-                        const std::string& name, std::string& problem);
+/// as the store or a copy of it. Any bytes give a store or a problem,
+/// never more: the problem names the fault, with `name` for the file.
+Result<PhraseStore> ReadPhrases(std::shared_ptr<const void> hold, std::string_view bytes,
+                                const std::string& name);
 /// The same for bytes the store then owns.
-PhraseStore DecodePhrases(std::string bytes, const std::string& name, std::string& problem);
+Result<PhraseStore> DecodePhrases(std::string bytes, const std::string& name);
 
 }  // namespace lexoran

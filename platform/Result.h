@@ -35,4 +35,22 @@ class [[nodiscard]] Result {
   std::variant<T, Failure> state_;
 };
 
+/// What a call that gives nothing but may fail returns: success, or the
+/// Failure.
+template <>
+class [[nodiscard]] Result<void> {
+ public:
+  Result() = default;
+  Result(Failure failure) : failure_(std::move(failure)), failed_(true) {}
+
+  bool HasValue() const { return !failed_; }
+  explicit operator bool() const { return HasValue(); }
+  /// The message; only when it failed.
+  const std::string& Error() const { return failure_.message; }
+
+ private:
+  Failure failure_;
+  bool failed_ = false;
+};
+
 }  // namespace lexoran

@@ -53,9 +53,9 @@ TEST(PhraseFileTest, ReadsWhatItWritesAndNamesAFaultyFile) {
   const std::string good = EncodePhrases(
       {{"red herring", 0, 35}, {"New York", kCapitalizedBit, 10}, {"x-ray", kForeignBit, 40}},
       true, 80);
-  std::string problem;
-  const PhraseStore store = DecodePhrases(good, "F.phrases", problem);
-  EXPECT_EQ(problem, "");
+  const Result<PhraseStore> read = DecodePhrases(good, "F.phrases");
+  ASSERT_TRUE(read) << read.Error();
+  const PhraseStore& store = *read;
   ASSERT_EQ(store.Count(), 3u);
   EXPECT_EQ(store.Letters(2), "xray");
   EXPECT_EQ(store.Text(0), "New York");
@@ -73,10 +73,10 @@ TEST(PhraseFileTest, ReadsWhatItWritesAndNamesAFaultyFile) {
   EXPECT_EQ(store.LetterStart('s'), 2u);
   EXPECT_EQ(store.LetterStart('z' + 1), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(store.Whole(i));
-  EXPECT_FALSE(DecodePhrases(EncodePhrases({{"a b", 0, 1}}, false, 0), "F", problem).Levelled());
+  EXPECT_FALSE(DecodePhrases(EncodePhrases({{"a b", 0, 1}}, false, 0), "F")->Levelled());
   EXPECT_FALSE(store.Scored());
-  const PhraseStore scored = DecodePhrases(
-      EncodePhrases({{"a b", 0, 1, 200}, {"c d", 0, 2, 7}}, true, 60), "F", problem);
+  const PhraseStore scored =
+      *DecodePhrases(EncodePhrases({{"a b", 0, 1, 200}, {"c d", 0, 2, 7}}, true, 60), "F");
   ASSERT_TRUE(scored.Scored());
   EXPECT_EQ(scored.Score(0), 200);
   EXPECT_EQ(scored.Score(1), 7);
@@ -108,8 +108,9 @@ TEST(PhraseFileTest, ReadsWhatItWritesAndNamesAFaultyFile) {
   };
   for (const auto& f : faults) {
     SCOPED_TRACE(f.why);
-    EXPECT_EQ(DecodePhrases(f.bytes, "F.phrases", problem).Count(), 0u);
-    EXPECT_EQ(problem, std::string("the phrases \"F.phrases\" are not used: ") + f.why);
+    const Result<PhraseStore> faulty = DecodePhrases(f.bytes, "F.phrases");
+    ASSERT_FALSE(faulty);
+    EXPECT_EQ(faulty.Error(), std::string("the phrases \"F.phrases\" are not used: ") + f.why);
   }
 
   // A text that does not spell its letters, or words that do not add up
@@ -118,7 +119,9 @@ TEST(PhraseFileTest, ReadsWhatItWritesAndNamesAFaultyFile) {
                               std::pair{texts + 2, '\n'}, std::pair{words, '\x04'}}) {
     std::string damaged = good;
     damaged[at] = c;
-    const PhraseStore store = DecodePhrases(damaged, "F.phrases", problem);
+    const Result<PhraseStore> opened = DecodePhrases(damaged, "F.phrases");
+    ASSERT_TRUE(opened) << opened.Error();
+    const PhraseStore& store = *opened;
     ASSERT_EQ(store.Count(), 3u);
     EXPECT_FALSE(store.Whole(0));
     EXPECT_TRUE(store.Whole(1));
