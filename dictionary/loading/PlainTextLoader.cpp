@@ -76,7 +76,7 @@ void LoadPlainText(ByteReader& in, EntryList& entries) {
     }
   }
   if (!pending.empty()) words.Add(pending.data(), pending.size());
-  words.PackInto(entries);
+  entries = words.Finish();
 }
 
 }  // namespace lexoran

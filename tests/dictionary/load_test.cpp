@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
+#include <set>
 
 #include "EntryCodec.h"
 #include "EntryListInternal.h"
@@ -10,6 +12,7 @@
 #include "LineWords.h"
 #include "TestFiles.h"
 #include "UDict.h"
+#include "WordCollector.h"
 
 namespace lexoran {
 namespace {
@@ -98,6 +101,73 @@ TEST_F(LoadFixture, WordsCutByTheReadBlockStayWhole) {
   text += "def ghi";
   dic.Load(dir.Write("big.txt", text));
   EXPECT_EQ(AllWords(dic), (Words{"abcdef", "ghi"}));
+}
+
+// The collector's result, whatever order and budget the words come in,
+// against the distinct words front-coded in order.
+TEST(WordCollector, GivesEachWordOnceSortedInAnyOrderAndBudget) {
+  std::mt19937 random(7);
+  Words vocabulary;
+  // Short words and long ones sharing their first 12 letters or more, a
+  // word of exactly 12 letters before its longer forms, and one past the
+  // collector's 64 KiB batch.
+  for (int i = 0; i < 400; ++i) {
+    std::string w;
+    for (int n = 1 + static_cast<int>(random() % 20); n > 0; --n)
+      w += static_cast<char>('a' + random() % 3);
+    vocabulary.push_back(w);
+  }
+  for (const char* w : {"abcdefghijkl", "abcdefghijklm", "abcdefghijklmnopqrstu",
+                        "abcdefghijklmnopqrstv", "abcdefghijkm", "z"})
+    vocabulary.push_back(w);
+  vocabulary.push_back(std::string(70000, 'q'));
+  vocabulary.push_back(std::string(70000, 'q') + "r");
+  std::set<std::string> distinct(vocabulary.begin(), vocabulary.end());
+  std::string expected;
+  std::string last;
+  for (const std::string& w : distinct) {
+    const std::size_t p = expected.empty() ? 0 : SharedLetters(last, w);
+    expected += static_cast<char>(0x80 | p);
+    expected += w.substr(p) + "\n";
+    last = w;
+  }
+
+  Words sorted(distinct.begin(), distinct.end());
+  Words repeated;  // sorted, each word up to three times, in capitals too
+  for (const std::string& w : sorted)
+    for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) {
+      std::string c = w;
+      if (n == 2) for (char& ch : c) ch = static_cast<char>(ch & ~0x20);
+      repeated.push_back(c);
+    }
+  Words shuffled = repeated;
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  Words lateBreak = sorted;  // in order but for the last few
+  std::rotate(lateBreak.end() - 3, lateBreak.end() - 1, lateBreak.end());
+  Words earlyBreak = sorted;  // one word out of order first
+  std::rotate(earlyBreak.begin(), earlyBreak.end() - 1, earlyBreak.end());
+  Words descending(sorted.rbegin(), sorted.rend());
+  Words twelveAfter = sorted;  // a word of 12 letters after its longer form
+  const auto twelve = std::find(twelveAfter.begin(), twelveAfter.end(), "abcdefghijkl");
+  std::iter_swap(twelve, twelve + 1);
+  struct Case {
+    const char* name;
+    const Words* words;
+  } cases[] = {{"sorted", &sorted},         {"sorted with repeats", &repeated},
+               {"shuffled", &shuffled},     {"a late word out of order", &lateBreak},
+               {"an early one", &earlyBreak}, {"descending", &descending},
+               {"12 letters after 13", &twelveAfter}};
+  for (const auto& c : cases) {
+    // One run; a few; more runs than are kept before merging early.
+    for (std::size_t budget : {WordCollector::kRunBytes, std::size_t{40000}, std::size_t{300}}) {
+      SCOPED_TRACE(std::string(c.name) + ", budget " + std::to_string(budget));
+      WordCollector collector(budget);
+      for (const std::string& w : *c.words) collector.Add(w.data(), w.size());
+      const EntryList got = collector.Finish();
+      EXPECT_EQ(std::string_view(got.Data(), got.Size()), expected);
+      EXPECT_EQ(got.Count(), distinct.size());
+    }
+  }
 }
 
 TEST_F(LoadFixture, PackedFilesAreTakenLineByLine) {
