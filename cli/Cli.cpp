@@ -135,7 +135,7 @@ int RunChosen(const std::vector<std::unique_ptr<Command>>& commands,
     const int status = commands[i]->Run(context);
     // A dictionary changed in place while it was mapped may have shown
     // words of neither version, with no fault to tell.
-    if (std::string changed; TakeChangedMapMessage(changed)) {
+    if (const std::string changed = TakeChangedMapMessage(); !changed.empty()) {
       Diagnostic(context.err) << changed;
       return 2;
     }

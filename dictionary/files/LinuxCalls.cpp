@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
 #if defined(__clang__)
@@ -366,12 +367,9 @@ void EndIfMapChanged(const FileMap& map) {
   if (const MapSlot* slot = SlotOf(map)) EndWithReadError(*slot);
 }
 
-bool TakeChangedMapMessage(std::string& message) {
+std::string TakeChangedMapMessage() {
   const std::lock_guard<std::mutex> lock(changedMutex);
-  if (changedMessage.empty()) return false;
-  message.swap(changedMessage);
-  changedMessage.clear();
-  return true;
+  return std::exchange(changedMessage, {});
 }
 
 }  // namespace lexoran

@@ -112,12 +112,12 @@ bool MapChangedInPlace(const FileMap& map);
 /// read lines a changed file no longer holds, where a fault need not come.
 void EndIfMapChanged(const FileMap& map);
 
-/// Whether the file of a map given back since the last call was changed
-/// in place while it was mapped, which a fault need not have told: then
-/// `message` is the read error the fault's would have been, without the
-/// prefix, and the note is cleared. For a program to ask when a command
-/// ends, once its stores are gone.
-bool TakeChangedMapMessage(std::string& message);
+/// When the file of a map given back since the last call was changed in
+/// place while it was mapped, which a fault need not have told: the read
+/// error the fault's would have been, without the prefix, once; else
+/// empty. For a program to ask when a command ends, once its stores are
+/// gone.
+std::string TakeChangedMapMessage();
 
 /// Makes the map's pages, padding included, writable, and the pages of its
 /// first `size` bytes the process's own: copied now, so that a later change

@@ -677,8 +677,7 @@ TEST_F(ReferenceFixture, AMappedFileChangedInPlaceIsNotedWhenItsMapIsGivenBack) 
     SCOPED_TRACE(c.name);
     const std::string path = dir.Write("list.dic", bytes);
     const std::string other = dir.Write("other.dic", "\x80" "ant\n");
-    std::string noted;
-    TakeChangedMapMessage(noted);
+    TakeChangedMapMessage();  // forgets what an earlier case noted
     {
       TDic dic(dir.Path());
       dic.MapPackedFiles(c.mapped);
@@ -691,11 +690,9 @@ TEST_F(ReferenceFixture, AMappedFileChangedInPlaceIsNotedWhenItsMapIsGivenBack) 
       c.change(path, other);
       while (dic.NextWord(word, a, f, cap)) {
       }
-      EXPECT_FALSE(TakeChangedMapMessage(noted));
+      EXPECT_EQ(TakeChangedMapMessage(), "");
     }
-    noted.clear();
-    EXPECT_EQ(TakeChangedMapMessage(noted), c.noted);
-    EXPECT_EQ(noted, c.noted ? message : "");
+    EXPECT_EQ(TakeChangedMapMessage(), c.noted ? message : "");
   }
 }
 
