@@ -13,8 +13,8 @@ bool CommandContext::LoadDictionary(TDic& dic, CliPlatform& platform,
   const std::string name = file.empty() ? dic.FindDefaultFileName() : file;
   // Said here with its reason (no such file, a folder, a link loop, no
   // permission); the window's fixed text would call each "not found".
-  if (const auto problem = Unreadable(name)) {
-    Diagnostic(err) << *problem << '\n';
+  if (const Result<void> readable = Readable(name); !readable) {
+    Diagnostic(err) << readable.Error() << '\n';
     return false;
   }
   // Mapped, a dictionary costs only the pages a search reads; a file that

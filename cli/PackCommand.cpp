@@ -127,8 +127,8 @@ int PackCommand::Run(const CommandContext& context) {
   for (const std::vector<std::string>* list : {&words_, &names_, &abbreviations_, &scores_, &frequencies_})
     for (const std::string& file : *list) inputs.push_back(&file);
   for (const std::string* file : inputs) {
-    if (const auto problem = Unreadable(*file)) {
-      Diagnostic(err) << *problem << '\n';
+    if (const Result<void> readable = Readable(*file); !readable) {
+      Diagnostic(err) << readable.Error() << '\n';
       return 2;
     }
   }

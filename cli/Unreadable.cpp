@@ -15,12 +15,12 @@ std::string NotFileOrPipe(const std::string& path) {
   return "cannot read \"" + path + "\": Not a regular file or pipe";
 }
 
-std::optional<std::string> Unreadable(const std::string& path) {
+Result<void> Readable(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return CannotRead(path, errno);
-  if (S_ISDIR(st.st_mode)) return CannotRead(path, EISDIR);
-  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return NotFileOrPipe(path);
-  return std::nullopt;
+  if (::stat(path.c_str(), &st) != 0) return Failure{CannotRead(path, errno)};
+  if (S_ISDIR(st.st_mode)) return Failure{CannotRead(path, EISDIR)};
+  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return Failure{NotFileOrPipe(path)};
+  return {};
 }
 
 }  // namespace lexoran

@@ -2,8 +2,9 @@
 // How the command line says that a file it was named cannot be read, in
 // one form for dictionaries, word lists and batch files alike.
 
-#include <optional>
 #include <string>
+
+#include "Result.h"
 
 namespace lexoran {
 
@@ -14,10 +15,10 @@ std::string CannotRead(const std::string& path, int error);
 /// socket, which is never read.
 std::string NotFileOrPipe(const std::string& path);
 
-/// CannotRead for `path` when it is not there to be opened (missing, a
-/// folder, a link loop, a folder without search permission) or is no
-/// regular file or pipe (a device, a socket: NotFileOrPipe); nothing
-/// when opening it is worth a try.
-std::optional<std::string> Unreadable(const std::string& path);
+/// Whether opening `path` is worth a try: fails with CannotRead when it is
+/// not there to be opened (missing, a folder, a link loop, a folder
+/// without search permission), or with NotFileOrPipe when it is no
+/// regular file or pipe (a device, a socket).
+Result<void> Readable(const std::string& path);
 
 }  // namespace lexoran
