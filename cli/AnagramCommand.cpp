@@ -204,7 +204,8 @@ int AnagramCommand::Find(TDic& dic, const CommandContext& context) const {
       Diagnostic(context.err) << problem << '\n';
     std::optional<PhraseMatcher> matcher;
     if (shape) {
-      if (Result<PhraseMatcher> made = PhraseMatcher::Make(*shape, false)) matcher = std::move(*made);
+      Result<PhraseMatcher> made = PhraseMatcher::Make(*shape, false);
+      if (made) matcher = std::move(*made);
     }
     bundled = FindBundledPhraseAnagrams(*store, pool, filter_, matcher ? &*matcher : nullptr);
   }

@@ -60,11 +60,12 @@ int ClueCommand::Run(const CommandContext& context) {
   const WordNet* const wordNet = opened ? opened->get() : nullptr;
   LevelCache levels;
   PhraseCache phrases;
-  const ClueReading reading = ReadClue({dic, levels, phrases, wordNet}, options_, clue_);
-  if (!reading.Problem.empty()) {
-    Diagnostic(context.err) << reading.Problem << '\n';
+  const Result<ClueReading> read = ReadClue({dic, levels, phrases, wordNet}, options_, clue_);
+  if (!read) {
+    Diagnostic(context.err) << read.Error() << '\n';
     return 2;
   }
+  const ClueReading& reading = *read;
   for (std::string sideProblem : {levels.TakeProblem(), phrases.TakeProblem()})
     if (!sideProblem.empty()) Diagnostic(context.err) << sideProblem << '\n';
   if (reading.Answers.empty()) {

@@ -91,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (clue->TotalLetters() > 12) return 0;
   LevelCache levels;
   PhraseCache phrases;
-  const ClueReading reading = ReadClue({Dictionary(), levels, phrases, nullptr}, {}, text);
+  const Result<ClueReading> reading = ReadClue({Dictionary(), levels, phrases, nullptr}, {}, text);
   std::set<std::string> seen;
-  for (const ClueAnswer& answer : reading.Answers) {
+  for (const ClueAnswer& answer : reading ? reading->Answers : std::vector<ClueAnswer>{}) {
     FUZZ_CHECK(seen.insert(answer.Answer).second);
     std::string letters = answer.Answer;
     std::erase_if(letters, [](char c) { return c == ' ' || c == '-'; });
@@ -103,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The dictionary has words of one to four letters.
   const bool shortParts = std::all_of(clue->Lengths.begin(), clue->Lengths.end(),
                                       [](std::uint32_t length) { return length <= 4; });
-  FUZZ_CHECK(reading.Problem.empty() == shortParts);
+  FUZZ_CHECK(reading.HasValue() == shortParts);
   return 0;
 }

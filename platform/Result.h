@@ -22,14 +22,14 @@ class [[nodiscard]] Result {
 
   bool HasValue() const { return state_.index() == 0; }
   explicit operator bool() const { return HasValue(); }
-  /// The value; only with one.
-  T& operator*() & { return *std::get_if<0>(&state_); }
-  const T& operator*() const& { return *std::get_if<0>(&state_); }
-  T&& operator*() && { return std::move(*std::get_if<0>(&state_)); }
-  T* operator->() { return std::get_if<0>(&state_); }
-  const T* operator->() const { return std::get_if<0>(&state_); }
-  /// The message; only without a value.
-  const std::string& Error() const { return std::get_if<1>(&state_)->message; }
+  /// The value; asked of a failure, throws std::bad_variant_access.
+  T& operator*() & { return std::get<0>(state_); }
+  const T& operator*() const& { return std::get<0>(state_); }
+  T&& operator*() && { return std::get<0>(std::move(state_)); }
+  T* operator->() { return &std::get<0>(state_); }
+  const T* operator->() const { return &std::get<0>(state_); }
+  /// The message; asked of a value, throws std::bad_variant_access.
+  const std::string& Error() const { return std::get<1>(state_).message; }
 
  private:
   std::variant<T, Failure> state_;

@@ -8,7 +8,7 @@
 
 namespace lexoran {
 
-ClueDialog::ClueDialog(std::function<ClueReading(const std::string&)> read,
+ClueDialog::ClueDialog(std::function<Result<ClueReading>(const std::string&)> read,
                        MeaningSource& meanings, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::ClueDialog>()), read_(std::move(read)),
       meanings_(meanings) {
@@ -30,11 +30,12 @@ void ClueDialog::Present() {
 
 void ClueDialog::ReadBtnClick() {
   ui->AnswerList->clear();
-  const ClueReading reading = read_(ui->ClueEdt->text().toUtf8().toStdString());
-  if (!reading.Problem.empty()) {
-    ui->MessageLbl->setText(QString::fromUtf8(reading.Problem));
+  const Result<ClueReading> read = read_(ui->ClueEdt->text().toUtf8().toStdString());
+  if (!read) {
+    ui->MessageLbl->setText(QString::fromUtf8(read.Error()));
     return;
   }
+  const ClueReading& reading = *read;
   if (reading.Answers.empty()) {
     ui->MessageLbl->setText(QString::fromUtf8(kNoWordplayFound));
     return;

@@ -26,7 +26,7 @@ class ClueDialog : public QDialog {
   /// `read` reads a clue (UTF-8) as the command line would, with the
   /// window's dictionary and check marks; `meanings` gives the tooltips.
   /// Both must outlive the dialog.
-  ClueDialog(std::function<ClueReading(const std::string&)> read, MeaningSource& meanings,
+  ClueDialog(std::function<Result<ClueReading>(const std::string&)> read, MeaningSource& meanings,
              QWidget* parent = nullptr);
   ~ClueDialog() override;
 
@@ -40,7 +40,7 @@ class ClueDialog : public QDialog {
 
  private:
   std::unique_ptr<Ui::ClueDialog> ui;
-  std::function<ClueReading(const std::string&)> read_;
+  std::function<Result<ClueReading>(const std::string&)> read_;
   MeaningSource& meanings_;
 };
 

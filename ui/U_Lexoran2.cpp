@@ -176,7 +176,8 @@ void TWordCompleteForm::StaticText1Click() {
 void TWordCompleteForm::ReadClueClick() {
   if (!clueDialog_) {
     auto read = [this](const std::string& clue) {
-      ClueReading reading;
+      // An event that fails has reported why, and reads as no answers.
+      Result<ClueReading> reading = ClueReading{};
       RunEvent(dialogs_, [&] {
         ClueOptions options;
         options.Filter.UseAbbrevs = ui->Useabbrevs->isChecked();

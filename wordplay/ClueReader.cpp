@@ -211,26 +211,21 @@ std::string Shown(AnswerWords& words, const Clue& clue, const std::string& lette
 
 }  // namespace
 
-ClueReading ReadClue(const ClueSources& sources, const ClueOptions& options,
-                     std::string_view text) {
+Result<ClueReading> ReadClue(const ClueSources& sources, const ClueOptions& options,
+                             std::string_view text) {
   TDic& dic = sources.Dictionary;
   const WordNet* wordNet = sources.Meanings;
   ClueReading reading;
   const Result<Clue> clue = ReadClueText(text);
-  if (!clue) {
-    reading.Problem = clue.Error();
-    return reading;
-  }
+  if (!clue) return Failure{clue.Error()};
   AnswerWords words(dic, options.Filter);
   if (clue->Lengths.size() > 1) words.UsePhrases(sources.Phrases.For(dic), clue->Enumeration);
   // Asked of the words the walk finds anyway: measuring the longest word
   // of a mapped file would read all of it.
   for (std::uint32_t length : clue->Lengths)
-    if (words.OfLength(length).empty()) {
-      reading.Problem = "no word of the dictionary has " + std::to_string(length) +
-                        " letters, as the enumeration (" + clue->Enumeration + ") asks";
-      return reading;
-    }
+    if (words.OfLength(length).empty())
+      return Failure{"no word of the dictionary has " + std::to_string(length) +
+                     " letters, as the enumeration (" + clue->Enumeration + ") asks"};
 
   const WordLevels& wordLevels = sources.Levels.For(dic);
   PartedAnswers parted(words, wordLevels, clue->Lengths);

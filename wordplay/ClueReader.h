@@ -47,8 +47,6 @@ struct ClueAnswer {
 struct ClueReading {
   /// Best first; each answer once, with its best reading.
   std::vector<ClueAnswer> Answers;
-  /// Why the clue cannot be read; empty when it was read.
-  std::string Problem;
 };
 
 /// What a clue is read with: the dictionary, its levels and phrases as the
@@ -63,9 +61,10 @@ struct ClueSources {
 
 /// Reads `text`, a clue with its enumeration at the end. For an
 /// enumeration of several parts an answer is a phrase of the dictionary's
-/// phrase file of that shape, or a dictionary word for each part.
-ClueReading ReadClue(const ClueSources& sources, const ClueOptions& options,
-                     std::string_view text);
+/// phrase file of that shape, or a dictionary word for each part. Fails,
+/// saying why, when the clue cannot be read.
+Result<ClueReading> ReadClue(const ClueSources& sources, const ClueOptions& options,
+                             std::string_view text);
 
 /// "army<TAB>hidden<TAB>f[army]ard<TAB>def: soldiers", without the last
 /// column when no definition was found.

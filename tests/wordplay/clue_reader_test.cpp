@@ -27,7 +27,7 @@ class ClueReaderTest : public ::testing::Test {
     dic->Load(path);
     ASSERT_TRUE(dic->Loaded);
   }
-  ClueReading Read(const std::string& clue, ClueOptions options = {}) {
+  Result<ClueReading> Read(const std::string& clue, ClueOptions options = {}) {
     return ReadClue({*dic, levels, phrases, wordNet.get()}, options, clue);
   }
 
@@ -76,69 +76,76 @@ TEST_F(ClueReaderTest, FirstAnswerOfEachDevice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clue);
-    const ClueReading reading = Read(c.clue);
-    ASSERT_EQ(reading.Problem, "");
-    ASSERT_FALSE(reading.Answers.empty());
-    EXPECT_EQ(AnswerLine(reading.Answers[0]), c.line);
+    const Result<ClueReading> reading = Read(c.clue);
+    ASSERT_TRUE(reading) << reading.Error();
+    ASSERT_FALSE(reading->Answers.empty());
+    EXPECT_EQ(AnswerLine(reading->Answers[0]), c.line);
   }
 }
 
 TEST_F(ClueReaderTest, MarksAndAccentsDoNotChangeTheReading) {
-  const std::string plain = AnswerLine(Read("Farmyard houses soldiers (4)").Answers.at(0));
+  const std::string plain = AnswerLine(Read("Farmyard houses soldiers (4)")->Answers.at(0));
   for (const char* clue : {"\xE2\x80\x9C" "Farmyard\xE2\x80\x9D houses soldiers! (4)",
                            "Farm-yard houses \xE2\x80\x94 soldiers? (4)",
                            "  FARMYARD, houses soldiers\xE2\x80\xA6 ( 4 ) "}) {
     SCOPED_TRACE(clue);
-    const ClueReading reading = Read(clue);
-    ASSERT_FALSE(reading.Answers.empty());
-    EXPECT_EQ(reading.Answers[0].Answer, "army");
+    const Result<ClueReading> reading = Read(clue);
+    ASSERT_TRUE(reading) << reading.Error();
+    ASSERT_FALSE(reading->Answers.empty());
+    EXPECT_EQ(reading->Answers[0].Answer, "army");
   }
   EXPECT_EQ(plain, "army\thidden\tf[army]ard\tdef: soldiers");
   // An accented letter is its plain letter: the cafe of "café".
-  const ClueReading accented = Read("Caf\xC3\xA9 at heart (2)");
-  ASSERT_FALSE(accented.Answers.empty());
+  const Result<ClueReading> accented = Read("Caf\xC3\xA9 at heart (2)");
+  ASSERT_TRUE(accented) << accented.Error();
+  ASSERT_FALSE(accented->Answers.empty());
 }
 
 TEST_F(ClueReaderTest, OptionsAndPhrases) {
   // A capitalized answer only with its option, shown with its capital.
   const char* oslo = "Capital city in Czechoslovakia (4)";
-  for (const ClueAnswer& answer : Read(oslo).Answers) EXPECT_NE(answer.Answer, "oslo");
+  const Result<ClueReading> plain = Read(oslo);
+  ASSERT_TRUE(plain) << plain.Error();
+  for (const ClueAnswer& answer : plain->Answers) EXPECT_NE(answer.Answer, "oslo");
   ClueOptions caps;
   caps.Filter.UseCaps = true;
-  EXPECT_EQ(AnswerLine(Read(oslo, caps).Answers.at(0)),
+  EXPECT_EQ(AnswerLine(Read(oslo, caps)->Answers.at(0)),
             "Oslo\thidden\tczech[oslo]vakia\tdef: capital");
   // --max-level leaves out the rarer words.
   ClueOptions common;
   common.MaxLevel = 20;
-  for (const ClueAnswer& answer : Read("Returning regal drink (5)", common).Answers)
+  const Result<ClueReading> commoner = Read("Returning regal drink (5)", common);
+  ASSERT_TRUE(commoner) << commoner.Error();
+  for (const ClueAnswer& answer : commoner->Answers)
     EXPECT_NE(answer.Answer, "argle");
   // A phrase: a dictionary word for each part, parted as the enumeration.
-  const ClueReading phrase = Read("Ice cream van crashed: cinema scream (3,5)");
+  const Result<ClueReading> phrase = Read("Ice cream van crashed: cinema scream (3,5)");
+  ASSERT_TRUE(phrase) << phrase.Error();
   bool found = false;
-  for (const ClueAnswer& answer : phrase.Answers) found = found || answer.Answer == "ice cream";
+  for (const ClueAnswer& answer : phrase->Answers) found = found || answer.Answer == "ice cream";
   EXPECT_TRUE(found);
-  EXPECT_EQ(Read("Look, ice-cream (3-5)").Answers.at(0).Answer, "ice-cream");
+  EXPECT_EQ(Read("Look, ice-cream (3-5)")->Answers.at(0).Answer, "ice-cream");
   // The bundled phrases: one of the phrase file, with its hyphen, before
   // strings of dictionary words.
-  EXPECT_EQ(AnswerLine(Read("Do legal owners free birds? (4-5,4)").Answers.at(0)),
+  EXPECT_EQ(AnswerLine(Read("Do legal owners free birds? (4-5,4)")->Answers.at(0)),
             "long-eared owls\tanagram\tdo legal owners\tdef: birds");
 }
 
 TEST_F(ClueReaderTest, ErrorsAndNothingFound) {
-  EXPECT_EQ(Read("Farmyard (40)").Problem,
+  EXPECT_EQ(Read("Farmyard (40)").Error(),
             "no word of the dictionary has 40 letters, as the enumeration (40) asks");
-  EXPECT_EQ(Read("Farmyard houses").Problem,
+  EXPECT_EQ(Read("Farmyard houses").Error(),
             "the clue has no enumeration: end it with the answer's letter counts in brackets, "
             "such as (4), (3,4) or (5-3)");
-  const ClueReading none = Read("Qqq xxx (3)");
-  EXPECT_EQ(none.Problem, "");
-  EXPECT_TRUE(none.Answers.empty());
+  const Result<ClueReading> none = Read("Qqq xxx (3)");
+  ASSERT_TRUE(none) << none.Error();
+  EXPECT_TRUE(none->Answers.empty());
   // A fodder of many parts whose letters keep fitting until the last part
   // ends the search instead of trying every way to fill the others.
-  const ClueReading many = Read("tea tea tea tea tea tea tea tea tea tea tea tea zq "
-                                "(3,3,3,3,3,3,3,3,3,3,3,3,2)");
-  EXPECT_EQ(many.Problem, "");
-  EXPECT_TRUE(many.Answers.empty());
+  const Result<ClueReading> many = Read("tea tea tea tea tea tea tea tea tea tea tea tea zq "
+                                        "(3,3,3,3,3,3,3,3,3,3,3,3,2)");
+  ASSERT_TRUE(many) << many.Error();
+  EXPECT_TRUE(many->Answers.empty());
 }
 
 TEST_F(ClueReaderTest, ALongWordIsReadInLittleMemory) {
@@ -156,18 +163,18 @@ TEST_F(ClueReaderTest, ALongWordIsReadInLittleMemory) {
   std::string word;
   while (word.size() < 30000) word += "farmyard";
   ASSERT_EQ(::setrlimit(RLIMIT_AS, &bound), 0);
-  ClueReading reading;
+  Result<ClueReading> reading = ClueReading{};
   try {
     reading = Read(word + " houses soldiers (4)");
   } catch (const std::bad_alloc&) {
-    reading.Problem = "out of memory";
+    reading = Failure{"out of memory"};
   }
   ::setrlimit(RLIMIT_AS, &saved);
-  ASSERT_EQ(reading.Problem, "");
-  ASSERT_FALSE(reading.Answers.empty());
-  EXPECT_EQ(reading.Answers[0].Answer, "army");
-  EXPECT_EQ(reading.Answers[0].How.size(), word.size() + 2);
-  EXPECT_EQ(reading.Answers[0].How.substr(0, 12), "f[army]ardfa");
+  ASSERT_TRUE(reading) << reading.Error();
+  ASSERT_FALSE(reading->Answers.empty());
+  EXPECT_EQ(reading->Answers[0].Answer, "army");
+  EXPECT_EQ(reading->Answers[0].How.size(), word.size() + 2);
+  EXPECT_EQ(reading->Answers[0].How.substr(0, 12), "f[army]ardfa");
 }
 
 }  // namespace

@@ -153,10 +153,10 @@ TEST(WordplayReference, ReaderListsEachGivenAnswerOnce) {
                                                ? std::vector<std::size_t>{2, std::size_t(1 + round % 3)}
                                                : std::vector<std::size_t>{std::size_t(1 + round % 5)};
     text += phrase ? "(2," + std::to_string(parts[1]) + ")" : "(" + std::to_string(parts[0]) + ")";
-    const ClueReading reading = ReadClue({f.dic, levels, phrases, nullptr}, {}, text);
-    ASSERT_EQ(reading.Problem, "") << text;
+    const Result<ClueReading> reading = ReadClue({f.dic, levels, phrases, nullptr}, {}, text);
+    ASSERT_TRUE(reading) << reading.Error() << " for " << text;
     std::set<std::string> listed;
-    for (const ClueAnswer& answer : reading.Answers) {
+    for (const ClueAnswer& answer : reading->Answers) {
       ASSERT_TRUE(listed.insert(answer.Answer).second) << answer.Answer << " twice in " << text;
       std::string letters = answer.Answer;
       std::erase(letters, ' ');
@@ -214,8 +214,10 @@ TEST(ClueRanking, IndicatorThenFitThenOrder) {
   PhraseCache phrases;
   auto lines = [&](const std::string& clue) {
     std::vector<std::string> out;
-    for (const ClueAnswer& answer : ReadClue({dic, levels, phrases, nullptr}, {}, clue).Answers)
-      out.push_back(AnswerLine(answer));
+    const Result<ClueReading> reading = ReadClue({dic, levels, phrases, nullptr}, {}, clue);
+    EXPECT_TRUE(reading) << reading.Error();
+    if (reading)
+      for (const ClueAnswer& answer : reading->Answers) out.push_back(AnswerLine(answer));
     return out;
   };
   EXPECT_EQ(lines("Tar returned, eat is mixed (3)"),
