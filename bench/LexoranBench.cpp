@@ -250,7 +250,7 @@ struct CountingList : ResultList {
 };
 
 void Search(benchmark::State& state, SearchCase c, bool anagrams, bool mapped = false,
-            bool counted = false) {
+            bool counted = false, bool byScore = false) {
   TDic* dic = mapped ? BundledMapped() : Bundled();
   if (!dic) {
     state.SkipWithError(("missing " + FullDicPath()).c_str());
@@ -261,6 +261,7 @@ void Search(benchmark::State& state, SearchCase c, bool anagrams, bool mapped = 
   SearchInput& input = search.Request.Input;
   input.Exclude = c.exclude;
   input.UseAbbrevs = input.UseForeign = input.UseCaps = c.allOptions;
+  input.CommonFirst = byScore;
   VectorResultList kept;
   CountingList counting;
   ResultList& results = counted ? static_cast<ResultList&>(counting) : kept;
@@ -277,6 +278,11 @@ void BM_OneMissing(benchmark::State& state, SearchCase c) { Search(state, c, tru
 void BM_SearchMapped(benchmark::State& state, SearchCase c) { Search(state, c, false, true); }
 void BM_SearchMappedToLines(benchmark::State& state, SearchCase c) {
   Search(state, c, false, true, true);
+}
+// In level order, the side file read once: the walk and the words kept by
+// score, as `search --order common` does them.
+void BM_SearchMappedToLinesByScore(benchmark::State& state, SearchCase c) {
+  Search(state, c, false, true, true, true);
 }
 
 BENCHMARK_CAPTURE(BM_Search, _a_o_n_, SearchCase{"_a_o_n_", "", false})
@@ -304,6 +310,10 @@ BENCHMARK_CAPTURE(BM_SearchMappedToLines, *ing, SearchCase{"*ing", "", false})
 BENCHMARK_CAPTURE(BM_SearchMappedToLines, *, SearchCase{"*", "", false})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchMappedToLines, *ing exclude aeo, SearchCase{"*ing", "aeo", false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchMappedToLinesByScore, *, SearchCase{"*", "", false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchMappedToLinesByScore, *ing, SearchCase{"*ing", "", false})
     ->Unit(benchmark::kMicrosecond);
 
 // Neither finds a word directly, so both go on to the 26 candidates.
