@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ContentHash.h"
+#include "LinuxCalls.h"
 #include "LittleEndian.h"
 #include "Platform.h"
 
@@ -332,6 +333,11 @@ Result<WordLevels> ReadLevels(FileSystem& files, const std::string& dictionary,
       if (hint > 0 && hint < body) return Outcome(LevelsStatus::Truncated, found, name, dictionary);
       std::vector<std::uint8_t>& levels = found.Levels;
       std::vector<std::uint8_t>& scores = found.Scores;
+      // Their pages mapped in by one call, not a fault each.
+      levels.reserve(count);
+      scores.reserve(columns == 2 ? count : 0);
+      PrefaultForWrite(reinterpret_cast<char*>(levels.data()), levels.capacity());
+      PrefaultForWrite(reinterpret_cast<char*>(scores.data()), scores.capacity());
       levels.resize(count);
       scores.resize(columns == 2 ? count : 0);
       std::uint8_t trailer[kTrailerSize + 1];
