@@ -301,10 +301,13 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
       // under the map since, the walk still ends within them.
       while (ends == 0)
         if (!NextBlock(bytes, entries.Size(), block, ends)) return exhausted();
-      const std::size_t lf = block + static_cast<std::size_t>(__builtin_ctzll(ends));
+      const std::size_t lf =
+          block + static_cast<unsigned>(__builtin_ctzll(ends));  // 0 to 63: no sign to extend
       ends &= ends - 1;
       next = lf + 1;
-      size = next >= start + lineEnd ? next - lineEnd - start : 0;
+      // A line shorter than its line end wraps round to a size far beyond
+      // 17, and is set right with the long entries below.
+      size = next - lineEnd - start;
     } else {
       size = sizes[i];
       next = start + size + lineEnd;
@@ -316,7 +319,9 @@ bool RangeCursor::Walk(Accept& accept, Found& found, Place& place) {
     // One test sets apart every entry that is not 1 to 17 bytes: the empty
     // entry, long suffixes and entries whose size must be searched for.
     if (size - 1 > 16) [[unlikely]] {
-      if constexpr (!kFromLineEnds) {
+      if constexpr (kFromLineEnds) {
+        if (next < start + lineEnd) size = 0;
+      } else {
         if (size == EntryList::kLongEntry) {
           size = detail::LongEntrySize(entries, start);
           next = start + size + lineEnd;
