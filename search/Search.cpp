@@ -459,6 +459,26 @@ struct LevelledLines {
   }
 };
 
+// Starts `dic`'s range over the words a rewritten pattern may fit: of its
+// lengths within the limits, and of its first letter unless that is
+// unknown or excluded. Apart from the walks, which run once per word.
+void StartFitsRange(TDic& dic, std::string_view pattern, const ExcludedBytes& excluded,
+                    const SearchOptions& options) {
+  const auto stars = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '*'));
+  const std::size_t n = pattern.size() - stars;
+  // Lengths are not cut to 8 bits: a bound beyond every word simply finds
+  // nothing, as it should. A star's upper bound is no bound: no word is
+  // longer than the longest, and finding that would read the whole store.
+  const auto length = static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
+  const std::uint32_t minLength = std::max(length, options.MinLength);
+  const std::uint32_t maxLength = std::min(stars != 0 ? UINT32_MAX : length, options.MaxLength);
+  const char first = pattern.empty() ? '*' : pattern[0];
+  if (first == '*' || first == '?' || excluded.Holds(first))
+    dic.StartRange('a', minLength, 'z', maxLength);
+  else
+    dic.StartRange(first, minLength, first, maxLength);
+}
+
 }  // namespace
 
 void WordSearch::SearchDictionary(TDic& dic, const std::string& pattern,
@@ -493,24 +513,9 @@ void WordSearch::SearchDictionary(TDic& dic, const std::string& pattern,
 std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, ResultList& results,
                                  LevelBuckets* levelled) {
   std::string pattern = RewrittenPattern(patternIn);
-  const auto stars = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '*'));
-  const std::size_t n = pattern.size() - stars;
-  const bool hasStar = stars != 0;
-  // Lengths are not cut to 8 bits: a bound beyond every word simply finds
-  // nothing, as it should. A star's upper bound is no bound: no word is
-  // longer than the longest, and finding that would read the whole store.
-  const auto length = static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
   const SearchInput& input = Request.Input;
-  const std::uint32_t minLength = std::max(length, Request.Options.MinLength);
-  const std::uint32_t maxLength =
-      std::min(hasStar ? UINT32_MAX : length, Request.Options.MaxLength);
   const ExcludedBytes excluded = ExcludedBytes::OfText(input.Exclude);
-  const char first = pattern.empty() ? '*' : pattern[0];
-  if (first == '*' || first == '?' || excluded.Holds(first))
-    dic.StartRange('a', minLength, 'z', maxLength);
-  else
-    dic.StartRange(first, minLength, first, maxLength);
-
+  StartFitsRange(dic, pattern, excluded, Request.Options);
   const bool anyExcluded = excluded.any;
   const MaskMatcher mask(pattern);
   const std::uint8_t allowed = AllowedFlags(input.UseAbbrevs, input.UseForeign, input.UseCaps);
