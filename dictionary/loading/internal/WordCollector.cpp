@@ -257,6 +257,9 @@ void WordCollector::PackGathered(EntryList& out) {
       prevShort = true;
       prevKey = key;
     } else {
+      // The letters lie in the order the words came: fetched ahead.
+      constexpr std::size_t kAhead = 16;
+      if (l + kAhead < long_.size()) __builtin_prefetch(arena_.data() + long_[l + kAhead].offset);
       std::string_view word = View(long_[l++]);
       const std::size_t p = first ? 0 : SharedLetters(prevText(), word);
       batch.Put(out, static_cast<char>(kPackedBit | p), word.data() + p, word.size() - p);
