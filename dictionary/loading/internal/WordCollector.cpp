@@ -23,6 +23,13 @@ void RadixSort(std::vector<T>& items, KeyOf key) {
   constexpr int kBits = 12, kPasses = 5;
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
   if (items.size() < 2) return;
+  // Below this the passes over the buckets would cost more than the sort.
+  constexpr std::size_t kFewItems = 2048;
+  if (items.size() < kFewItems) {
+    std::stable_sort(items.begin(), items.end(),
+                     [&key](const T& a, const T& b) { return key(a) < key(b); });
+    return;
+  }
   std::vector<std::array<std::size_t, kBuckets>> counts(kPasses);
   for (auto& c : counts) c.fill(0);
   for (const T& item : items) {
