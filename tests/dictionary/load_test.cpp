@@ -108,10 +108,10 @@ TEST_F(LoadFixture, WordsCutByTheReadBlockStayWhole) {
 TEST(WordCollector, GivesEachWordOnceSortedInAnyOrderAndBudget) {
   std::mt19937 random(7);
   Words vocabulary;
-  // Short words and long ones sharing their first 12 letters or more, a
-  // word of exactly 12 letters before its longer forms, and one past the
-  // collector's 64 KiB batch.
-  for (int i = 0; i < 400; ++i) {
+  // Enough words for the radix sort; short words and long ones sharing
+  // their first 12 letters or more, a word of exactly 12 letters before
+  // its longer forms, and one past the collector's 64 KiB batch.
+  for (int i = 0; i < 6000; ++i) {
     std::string w;
     for (int n = 1 + static_cast<int>(random() % 20); n > 0; --n)
       w += static_cast<char>('a' + random() % 3);
