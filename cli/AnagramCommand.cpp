@@ -123,8 +123,8 @@ void AnagramCommand::AddOptions(CLI::App& command) {
 int AnagramCommand::Run(const CommandContext& context) {
   filter_.Excluded = ExcludedBytes::OfText(exclude_);
   bool usage = false;
-  if (std::string problem = Check(usage); !problem.empty()) {
-    Diagnostic(context.err) << problem << '\n';
+  if (const Result<void> checked = Check(usage); !checked) {
+    Diagnostic(context.err) << checked.Error() << '\n';
     if (usage) Diagnostic(context.err) << "see 'lexoran anagram --help'\n";
     return 2;
   }
@@ -134,34 +134,34 @@ int AnagramCommand::Run(const CommandContext& context) {
   return Find(dic, context);
 }
 
-std::string AnagramCommand::Check(bool& usage) const {
+Result<void> AnagramCommand::Check(bool& usage) const {
   std::optional<LetterPool> pool = LetterPool::Parse(letters_);
   if (!pool)
-    return "the letters may be only 'a'..'z', '?' for any one letter, and spaces: '" +
-           PrintableText(letters_) + "'";
-  if (pool->Size == 0) return "no letters given";
+    return Failure{"the letters may be only 'a'..'z', '?' for any one letter, and spaces: '" +
+                   PrintableText(letters_) + "'"};
+  if (pool->Size == 0) return Failure{"no letters given"};
   // Each word of a phrase is a level of the search's recursion.
   usage = words_ == 0 || words_ > kMaxPhraseWords;
   if (usage)
-    return "--words takes a number from 1 to " + std::to_string(kMaxPhraseWords);
+    return Failure{"--words takes a number from 1 to " + std::to_string(kMaxPhraseWords)};
   usage = minLengthOption_->count() > 0 && !sub_ && words_ < 2;
-  if (usage) return "--min-length requires --sub or --words with 2 or more";
+  if (usage) return Failure{"--min-length requires --sub or --words with 2 or more"};
   if (fitOption_->count() > 0) {
     const std::string fit = NormalizePattern(fit_);
-    if (fit.empty()) return "the --fit pattern is empty";
+    if (fit.empty()) return Failure{"the --fit pattern is empty"};
     if (PhrasalFit()) {
       const Result<PhrasePattern> shape = ParsePhrasePattern(fit);
-      if (!shape) return shape.Error();
+      if (!shape) return Failure{shape.Error()};
       std::size_t total = 0;
       for (const PhraseWord& w : shape->enumeration) total += w.letters;
       if (!shape->enumeration.empty() && total != pool->Size)
-        return "the --fit enumeration counts " + std::to_string(total) + " letters, but " +
-               std::to_string(pool->Size) + " are given";
-      if (!IsValidPattern(shape->letters)) return kInvalidPatternMessage;
+        return Failure{"the --fit enumeration counts " + std::to_string(total) +
+                       " letters, but " + std::to_string(pool->Size) + " are given"};
+      if (!IsValidPattern(shape->letters)) return Failure{kInvalidPatternMessage};
       for (const std::string& word : shape->words)
-        if (!IsValidPattern(word)) return kInvalidPatternMessage;
+        if (!IsValidPattern(word)) return Failure{kInvalidPatternMessage};
     } else if (!IsValidPattern(fit)) {
-      return kInvalidPatternMessage;
+      return Failure{kInvalidPatternMessage};
     }
   }
   return {};

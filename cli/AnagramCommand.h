@@ -8,6 +8,7 @@
 #include "Command.h"
 #include "LevelOrder.h"
 #include "LetterAnagrams.h"
+#include "Result.h"
 
 namespace CLI {
 class Option;
@@ -32,9 +33,9 @@ class AnagramCommand : public Command {
 
  private:
   /// The letters and the --fit pattern checked before any dictionary is
-  /// read: empty when they are fine, else the message, with `usage` set
-  /// when it is a misused option, which the command's help explains.
-  std::string Check(bool& usage) const;
+  /// read: fails with the message when they are not fine, with `usage`
+  /// set when it is a misused option, which the command's help explains.
+  Result<void> Check(bool& usage) const;
   /// Writes the anagrams found in the loaded `dic`; returns the exit status.
   int Find(TDic& dic, const CommandContext& context) const;
   /// Whether the --fit pattern is read as the phrase search reads one.
