@@ -198,7 +198,7 @@ void PutWordsAndPhrases(TDic& levelDic, const WordLevels& levels, const LevelCho
   while (w < held.Count() || p < phrases.size()) {
     const bool phraseNext =
         p < phrases.size() &&
-        (w == held.Count() || CompareWithoutCase(store.Letters(phrases[p]), held.Item(w)) < 0);
+        (w == held.Count() || PhraseBefore(store.Letters(phrases[p]), held.Item(w)));
     if (phraseNext) {
       const std::uint8_t level = store.Levelled() ? store.Level(phrases[p]) : kMiddleLevel;
       const std::uint8_t key =

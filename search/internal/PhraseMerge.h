@@ -27,6 +27,18 @@ inline int CompareWithoutCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+/// Where a phrase goes among words: before `word` (as shown) when its
+/// `letters` come first without case, so a phrase that spells the word
+/// comes after it. Most words tell by their first letter.
+inline bool PhraseBefore(std::string_view letters, std::string_view word) {
+  if (!letters.empty() && !word.empty()) {
+    const auto have = static_cast<unsigned char>(LowerCase(letters[0]));
+    const auto first = static_cast<unsigned char>(LowerCase(word[0]));
+    if (have != first) return have < first;
+  }
+  return CompareWithoutCase(letters, word) < 0;
+}
+
 class MergedResults : public ResultList {
  public:
   /// `phrases` are entries of `store` in its order.
@@ -46,14 +58,9 @@ class MergedResults : public ResultList {
  private:
   // Puts in the phrases that come before `word`.
   void PhrasesBefore(std::string_view word);
-  // Whether the next phrase comes before `word`: most words tell by their
-  // first letter.
+  // Whether the next phrase comes before `word`.
   bool NextBefore(std::string_view word) const {
-    if (next_ == phrases_.size() || word.empty()) return false;
-    const auto have = static_cast<unsigned char>(LowerCase(nextLetters_[0]));
-    const auto first = static_cast<unsigned char>(LowerCase(word[0]));
-    if (have != first) return have < first;
-    return CompareWithoutCase(nextLetters_, word) < 0;
+    return next_ != phrases_.size() && PhraseBefore(nextLetters_, word);
   }
   void TakeNext() {
     if (next_ < phrases_.size()) nextLetters_ = store_.Letters(phrases_[next_]);
