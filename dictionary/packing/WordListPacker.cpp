@@ -86,6 +86,52 @@ double OutOfRangeScore(std::string_view number) {
   return order > 0 ? huge : 0;
 }
 
+// How entries that show alike meet in one: a plain one (no flag) stands
+// for them all, since it shows whatever the options; else the one carries
+// all their flags. It is as common as the commonest list it comes from,
+// and keeps the best score one brought.
+struct Meeting {
+  bool plain = false;
+  std::uint8_t flags = 0;
+  std::uint8_t level = UINT8_MAX;  // none yet: the packer's "no level" is this too
+  std::uint8_t score = 0;
+
+  void AddFlags(std::uint8_t entryFlags) {
+    if (entryFlags == 0) plain = true;
+    flags |= entryFlags;
+  }
+  void AddRank(std::uint8_t entryLevel, std::uint8_t entryScore = 0) {
+    level = std::min(level, entryLevel);
+    score = std::max(score, entryScore);
+  }
+  std::uint8_t Flags() const { return plain ? std::uint8_t{0} : flags; }
+};
+
+// Decodes `entry` after `prev` into `word`; gives its flags.
+std::uint8_t UnpackFlags(std::string_view prev, std::string_view entry, std::string& word) {
+  bool a, f, c;
+  UnpackEntry(prev, entry, word, a, f, c);
+  return static_cast<std::uint8_t>((a ? kAbbreviationBit : 0) | (f ? kForeignBit : 0) |
+                                   (c ? kCapitalizedBit : 0));
+}
+
+// An entry as packing writes it: the first byte holds the flags and the
+// letters shared with the word before, `prev`; the rest of its letters
+// follow.
+struct PackedEntry {
+  std::uint8_t head;
+  std::string_view rest;
+};
+PackedEntry Packed(std::string_view prev, std::string_view word, std::uint8_t flags) {
+  const std::size_t shared = SharedLetters(prev, word);
+  return {static_cast<std::uint8_t>(kPackedBit | flags | shared), word.substr(shared)};
+}
+void AddPacked(EntryList& entries, std::string_view prev, std::string_view word,
+               std::uint8_t flags) {
+  const PackedEntry packed = Packed(prev, word, flags);
+  entries.AddEntry(static_cast<char>(packed.head), packed.rest);
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> ListLevel(std::string_view fileName) {
@@ -354,25 +400,23 @@ std::vector<PackedPhrase> WordListPacker::TakePhrases() {
   std::vector<PackedPhrase> out;
   for (std::size_t i = 0; i < keyed.size();) {
     std::size_t j = i;
-    bool plain = false;
-    std::uint8_t flags = 0, level = kNoPhraseLevel, kept = 0;
+    Meeting met;
     const PhraseItem* flagged = nullptr;
     for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) {
       const PhraseItem& p = *keyed[j].second;
-      level = std::min(level, p.level);
-      kept = std::max(kept, p.score);
-      if (p.flags == 0) plain = true;
-      flags |= p.flags;
+      met.AddRank(p.level, p.score);
+      met.AddFlags(p.flags);
       if (!flagged && p.flags != 0) flagged = &p;
     }
-    if (plain) out.push_back({keyed[i].first, 0, level});
-    else out.push_back({flagged->text, flags, level});
+    static_assert(kNoPhraseLevel == UINT8_MAX);
+    if (met.plain) out.push_back({keyed[i].first, 0, met.level});
+    else out.push_back({flagged->text, met.Flags(), met.level});
     if (const auto it = phraseScores_.find(keyed[i].first); it != phraseScores_.end()) {
       out.back().listScore = it->second.first;
       out.back().scoreFromLater = it->second.second;
     } else if (!scoredByLists_) {
       // As a packed dictionary's words keep theirs.
-      out.back().listScore = kept;
+      out.back().listScore = met.score;
     }
     i = j;
   }
@@ -386,7 +430,6 @@ void WordListPacker::AddEntries(const EntryList& entries, const std::string& nam
                                 const WordLevels* levels) {
   if (levels && levels->Present()) levelled_ = true;
   std::string word;
-  bool a, f, c;
   // A large list goes in without doubling the room it takes on the way:
   // the words' letters are counted first, from the entries' sizes.
   items_.reserve(items_.size() + entries.Count());
@@ -403,7 +446,7 @@ void WordListPacker::AddEntries(const EntryList& entries, const std::string& nam
   std::size_t i = 0;
   entries.ForEachEntry([&](std::string_view entry) {
     const std::size_t at = i++;
-    UnpackEntry(word, entry, word, a, f, c);
+    const std::uint8_t flags = UnpackFlags(word, entry, word);
     // A lambda, not the function itself, so that the test is inlined.
     const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
       return IsLowerLetter(ch);
@@ -413,8 +456,6 @@ void WordListPacker::AddEntries(const EntryList& entries, const std::string& nam
                           " left out: it does not decode to letters a to z");
       return;
     }
-    const std::uint8_t flags = (a ? kAbbreviationBit : 0) | (f ? kForeignBit : 0) |
-                               (c ? kCapitalizedBit : 0);
     PushItem(word, flags, false, levels && levels->Present() ? levels->Level(at) : kNoLevel,
              levels ? levels->Score(at) : std::uint8_t{0});
   });
@@ -426,42 +467,40 @@ void WordListPacker::AddEntries(EntryList&& entries, const std::string& name,
   // is: ascending, and of one word the capitalized ones last, each
   // stretch that shows alike merging to flags in header order.
   std::string word, prev;
-  bool a, f, c, first = true, taken = !(levels && levels->Scored());
-  bool shown = false, plain = false, sameWord = false;
-  std::uint8_t prevKey = 0, flags = 0, lastFlags = 0;
+  bool first = true, taken = !(levels && levels->Scored());
+  bool shown = false, sameWord = false;
+  Meeting stretch;
+  std::uint8_t prevKey = 0, lastFlags = 0;
   std::size_t stretches = 0, count = 0;
   // Whether each entry is as packing would write it, front-coded as far as
   // it can be.
   bool asWritten = true;
   const auto endStretch = [&] {
-    const std::uint8_t merged = plain ? 0 : flags;
+    const std::uint8_t merged = stretch.Flags();
     if (sameWord && merged < lastFlags) taken = false;
     lastFlags = merged;
     ++stretches;
   };
   entries.ForEachEntry([&](std::string_view entry) {
     if (!taken) return;
-    UnpackEntry(prev, entry, word, a, f, c);
-    const std::uint8_t entryFlags = static_cast<std::uint8_t>(
-        (a ? kAbbreviationBit : 0) | (f ? kForeignBit : 0) | (c ? kCapitalizedBit : 0));
+    const std::uint8_t entryFlags = UnpackFlags(prev, entry, word);
+    const bool c = (entryFlags & kCapitalizedBit) != 0;
     const std::uint8_t key = static_cast<std::uint8_t>((c ? 0x80 : 0) | entryFlags);
     const bool same = !first && prev == word;
     taken = !word.empty() &&
             std::all_of(word.begin(), word.end(), [](char ch) { return IsLowerLetter(ch); }) &&
             (first || prev < word || (same && prevKey <= key));
     if (!taken) return;
-    asWritten = asWritten && static_cast<std::uint8_t>(entry[0]) ==
-                                 (kPackedBit | entryFlags | SharedLetters(prev, word));
+    asWritten = asWritten &&
+                static_cast<std::uint8_t>(entry[0]) == Packed(prev, word, entryFlags).head;
     ++count;
     if (first || !same || c != shown) {
       if (!first) endStretch();
       sameWord = same;
       shown = c;
-      plain = false;
-      flags = 0;
+      stretch = {};
     }
-    if (entryFlags == 0) plain = true;
-    flags |= entryFlags;
+    stretch.AddFlags(entryFlags);
     first = false;
     prevKey = key;
     prev.swap(word);
@@ -610,34 +649,29 @@ void WordListPacker::PackRun(EntryList& entries) {
     entries = std::move(run.entries);
     return;
   }
+  static_assert(kNoLevel == UINT8_MAX);
   std::string word, prev, out;
-  bool a, f, c, open = false, shown = false, plain = false;
-  std::uint8_t flags = 0, level = kNoLevel;
+  bool open = false, shown = false;
+  Meeting met;
   const auto put = [&](std::string_view merged) {
-    if (levelled_) levels_.Levels.push_back(level == kNoLevel ? kMiddleLevel : level);
-    const std::size_t shared = SharedLetters(out, merged);
-    entries.AddEntry(static_cast<char>(kPackedBit | (plain ? 0 : flags) | shared),
-                     merged.substr(shared));
+    if (levelled_) levels_.Levels.push_back(met.level == kNoLevel ? kMiddleLevel : met.level);
+    AddPacked(entries, out, merged, met.Flags());
     out.assign(merged);
   };
   std::size_t at = 0;
   run.entries.ForEachEntry([&](std::string_view entry) {
-    UnpackEntry(prev, entry, word, a, f, c);
+    const std::uint8_t entryFlags = UnpackFlags(prev, entry, word);
+    const bool c = (entryFlags & kCapitalizedBit) != 0;
     const std::uint8_t entryLevel = run.levels.Present() ? run.levels.Level(at) : kNoLevel;
     ++at;
     if (!open || c != shown || word != prev) {
       if (open) put(prev);
       shown = c;
-      plain = false;
-      flags = 0;
-      level = kNoLevel;
+      met = {};
       open = true;
     }
-    const std::uint8_t entryFlags = static_cast<std::uint8_t>(
-        (a ? kAbbreviationBit : 0) | (f ? kForeignBit : 0) | (c ? kCapitalizedBit : 0));
-    level = std::min(level, entryLevel);
-    if (entryFlags == 0) plain = true;
-    flags |= entryFlags;
+    met.AddRank(entryLevel);
+    met.AddFlags(entryFlags);
     prev.swap(word);
   });
   if (open) put(prev);
@@ -693,19 +727,15 @@ void WordListPacker::PackItems(EntryList& entries) {
     for (std::size_t i = 0; i < items_.size();) {
       const std::string_view word = Word(items_[i]);
       std::size_t j = i;
-      bool plain = false;
-      std::uint8_t flags = 0;
+      Meeting met;
       // The categories the group's unaccented items have, a bit for each:
       // an accented form of one of them is the same word, not a foreign one.
       std::uint8_t unaccented = 0;
-      // A word is as common as the commonest list it comes from.
-      std::uint8_t level = kNoLevel, score = 0;
       for (; j < items_.size() && shown(items_[j]) == shown(items_[i]) &&
              Word(items_[j]) == word;
            ++j) {
         const Item& it = items_[j];
-        level = std::min(level, it.level);
-        score = std::max(score, it.score);
+        met.AddRank(it.level, it.score);
         std::uint8_t f = it.bits & ~kFolded;
         const std::uint8_t bit = static_cast<std::uint8_t>(1u << (f >> 4 & 7));
         if (it.bits & kFolded) {
@@ -714,10 +744,9 @@ void WordListPacker::PackItems(EntryList& entries) {
         } else {
           unaccented |= bit;
         }
-        if (f == 0) plain = true;
-        flags |= f;
+        met.AddFlags(f);
       }
-      each(Out{word, plain ? std::uint8_t{0} : flags, level, score});
+      each(Out{word, met.Flags(), met.level, met.score});
       i = j;
     }
   };
@@ -750,8 +779,7 @@ void WordListPacker::PackItems(EntryList& entries) {
   const auto put = [&](const Out& o) {
     if (levelled_) levels_.Levels.push_back(o.level == kNoLevel ? kMiddleLevel : o.level);
     if (levelled_ && scored) levels_.Scores.push_back(o.score);
-    const std::size_t shared = SharedLetters(prev, o.word);
-    entries.AddEntry(static_cast<char>(kPackedBit | o.flags | shared), o.word.substr(shared));
+    AddPacked(entries, prev, o.word, o.flags);
     prev = o.word;
   };
   if (ordered && !scored) {
