@@ -1,6 +1,7 @@
 #include "ClueText.h"
 
 #include "AccentFold.h"
+#include "Letters.h"
 
 namespace lexoran {
 namespace {
@@ -127,12 +128,12 @@ Result<Clue> ReadClueText(std::string_view text) {
     printedLetters = 0;
   };
   for (char32_t c : all.substr(0, open)) {
-    if (c < 0x80 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) {
-      word += static_cast<char>(c | 0x20);
-      printed += static_cast<char>(c | 0x20);
+    if (c < 0x80 && IsLetterEitherCase(static_cast<char>(c))) {
+      word += LowerCase(static_cast<char>(c));
+      printed += LowerCase(static_cast<char>(c));
       printedLetters = printed.size();
     } else if (const char* plain = FoldLetter(c)) {
-      for (; *plain; ++plain) word += static_cast<char>(*plain | 0x20);
+      for (; *plain; ++plain) word += LowerCase(*plain);
       printed += Utf8(c);
       printedLetters = printed.size();
     } else if (IsApostrophe(c)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LevelOrder.h"
+#include "Letters.h"
 #include "PhraseSearch.h"
 #include "Search.h"
 #include "SilentPlatform.h"
@@ -42,8 +43,8 @@ AnswerWords::Length& AnswerWords::Load(std::uint32_t length) {
     std::string letters = shown;
     bool plain = true;
     for (char& c : letters) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      plain = plain && c >= 'a' && c <= 'z';
+      c = LowerCase(c);
+      plain = plain && IsLowerLetter(c);
     }
     // A word of a plain list may hold other characters; no clue's letters
     // can give it.
@@ -113,8 +114,7 @@ void AnswerWords::UsePhrases(const PhraseStore& store, const std::string& enumer
     bool plain = true;
     for (char c : shown) {
       if (c == ' ' || c == '-') letters += ' ';
-      else if (c >= 'A' && c <= 'Z') letters += static_cast<char>(c - 'A' + 'a');
-      else if (c >= 'a' && c <= 'z') letters += c;
+      else if (IsLetterEitherCase(c)) letters += LowerCase(c);
       else plain = false;
     }
     if (!plain || phrases_.contains(letters)) continue;

@@ -1,5 +1,7 @@
 #include "WordKey.h"
 
+#include "Letters.h"
+
 namespace lexoran {
 namespace {
 
@@ -31,8 +33,7 @@ std::string WordKey(std::string_view text) {
     word.clear();
   };
   for (char c : text) {
-    if (c >= 'A' && c <= 'Z') word += static_cast<char>(c - 'A' + 'a');
-    else if (c >= 'a' && c <= 'z') word += c;
+    if (IsLetterEitherCase(c)) word += LowerCase(c);
     else if (c == '\'') continue;
     else endWord();
   }
