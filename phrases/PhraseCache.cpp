@@ -16,8 +16,21 @@ constexpr std::size_t kMaxPhraseFile = std::size_t{1} << 28;
 
 }  // namespace
 
+const PhraseStore& PhraseCache::ForStore(const TDic& dic, const std::string& dictionary) {
+  if (read_ && dic_ == &dic && stamp_.Current(dic.Entries)) return phrases_;
+  Read(dictionary);
+  dic_ = &dic;
+  stamp_.Take(dic.Entries);
+  return phrases_;
+}
+
 const PhraseStore& PhraseCache::ForFile(const std::string& dictionary) {
-  if (read_ && file_ == dictionary) return phrases_;
+  if (read_ && !dic_ && file_ == dictionary) return phrases_;
+  dic_ = nullptr;
+  return Read(dictionary);
+}
+
+const PhraseStore& PhraseCache::Read(const std::string& dictionary) {
   read_ = true;
   file_ = dictionary;
   phrases_ = PhraseStore();

@@ -189,6 +189,19 @@ TEST_F(PhraseFixture, WordsAndPhrasesComeInOneOrderUnlessTheShapeIsGiven) {
   EXPECT_EQ(Search("r*"), (Words{"red-eye", "red herring", "Red Sea", "rock and roll"}));
 }
 
+// As when pack writes a dictionary and its phrases over in place and the
+// window loads it again: the phrases are the new file's.
+TEST_F(PhraseFixture, EachLoadReadsThePhrasesAgainEvenOfTheSameFile) {
+  const std::string file = dir.Write("Full.Dic", "cake\nnew\npie\nred\nyork\n");
+  dic.Load(file);
+  ASSERT_TRUE(dic.Loaded);
+  EXPECT_EQ(Search("x*"), Words{"x-ray"});
+  dir.Write("Full.Dic.phrases", EncodePhrases({{"x factor", 0, 30}}, true, 60));
+  EXPECT_EQ(Search("x*"), Words{"x-ray"});  // read once a load
+  dic.Load(file);
+  EXPECT_EQ(Search("x*"), Words{"x factor"});
+}
+
 TEST_F(PhraseFixture, WithoutTheOptionNothingChanges) {
   platform.request.Options.UsePhrases = false;
   EXPECT_EQ(Search("p*"), (Words{"pie", "piece", "pieceofcake"}));
