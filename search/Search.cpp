@@ -459,19 +459,47 @@ struct LevelledLines {
   }
 };
 
+// A pattern's test with length limits folded in without a branch: where
+// the words of a star pattern's lengths fall in and out of the limits at
+// random, a bound the walk tests before the mask mispredicts on nearly every
+// word, and the limits cost more than they cut.
+template <class Matches>
+struct WithinLengths {
+  Matches matches;
+  std::size_t low;
+  std::size_t span;
+
+  [[gnu::always_inline]] bool operator()(std::string_view word) const {
+    return matches(word) & (word.size() - low <= span);
+  }
+};
+
+// Whether a pattern's length limits are better tested with its mask than
+// by the walk: a quick mask of a star pattern tests the least length itself,
+// at the cost of a few comparisons a word. A slower mask, or one that fits
+// every word, is left behind the walk's bounds, which spare it the words
+// of other lengths.
+bool FoldsLengths(std::string_view pattern, const SearchOptions& options, bool quickWithLetters) {
+  return quickWithLetters && pattern.find('*') != std::string_view::npos &&
+         options.MinLength <= options.MaxLength &&
+         (options.MinLength != 0 || options.MaxLength != UINT32_MAX);
+}
+
 // Starts `dic`'s range over the words a rewritten pattern may fit: of its
-// lengths within the limits, and of its first letter unless that is
-// unknown or excluded. Apart from the walks, which run once per word.
+// lengths, within the limits unless the test takes them, and of its first
+// letter unless that is unknown or excluded. Apart from the walks, which run
+// once per word.
 void StartFitsRange(TDic& dic, std::string_view pattern, const ExcludedBytes& excluded,
-                    const SearchOptions& options) {
+                    const SearchOptions& options, bool lengthsInTest) {
   const auto stars = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '*'));
   const std::size_t n = pattern.size() - stars;
   // Lengths are not cut to 8 bits: a bound beyond every word simply finds
   // nothing, as it should. A star's upper bound is no bound: no word is
   // longer than the longest, and finding that would read the whole store.
   const auto length = static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
-  const std::uint32_t minLength = std::max(length, options.MinLength);
-  const std::uint32_t maxLength = std::min(stars != 0 ? UINT32_MAX : length, options.MaxLength);
+  const std::uint32_t minLength = lengthsInTest ? length : std::max(length, options.MinLength);
+  const std::uint32_t maxLength =
+      std::min(stars != 0 ? UINT32_MAX : length, lengthsInTest ? UINT32_MAX : options.MaxLength);
   const char first = pattern.empty() ? '*' : pattern[0];
   if (first == '*' || first == '?' || excluded.Holds(first))
     dic.StartRange('a', minLength, 'z', maxLength);
@@ -515,9 +543,13 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
   std::string pattern = RewrittenPattern(patternIn);
   const SearchInput& input = Request.Input;
   const ExcludedBytes excluded = ExcludedBytes::OfText(input.Exclude);
-  StartFitsRange(dic, pattern, excluded, Request.Options);
-  const bool anyExcluded = excluded.any;
+  const SearchOptions& options = Request.Options;
   const MaskMatcher mask(pattern);
+  QuickMask quick;
+  const bool isQuick = mask.Quick(quick);
+  const bool lengthsInTest = FoldsLengths(pattern, options, isQuick && quick.count != 0);
+  StartFitsRange(dic, pattern, excluded, options, lengthsInTest);
+  const bool anyExcluded = excluded.any;
   const std::uint8_t allowed = AllowedFlags(input.UseAbbrevs, input.UseForeign, input.UseCaps);
 
   // The mask and the flags are tested inside the store's walk, so only
@@ -600,9 +632,13 @@ std::string WordSearch::FindFits(TDic& dic, const std::string& patternIn, Result
       walk(SearchTest<Matches, false>{matches, allowed, nullptr}, mostFit);
     }
   };
-  QuickMask quick;
+  if (lengthsInTest) {
+    const std::size_t low = options.MinLength;
+    search(WithinLengths<QuickMask>{quick, low, std::size_t{options.MaxLength} - low}, false);
+    return pattern;
+  }
   // A mask with no letter in it fits every word of its lengths.
-  if (mask.Quick(quick))
+  if (isQuick)
     search(quick, quick.count == 0);
   else
     search([&mask](std::string_view word) { return mask.Matches(word); }, false);
