@@ -86,38 +86,16 @@ bool Excluded(std::string_view word, std::string_view exclude) {
   return false;
 }
 
-std::vector<std::string> StoreWalk(auto& store, char first, std::uint32_t minLength, char last,
-                                   std::uint32_t maxLength) {
-  std::vector<std::string> out;
-  store.StartRange(first, minLength, last, maxLength);
-  bool a, f, c;
-  auto add = [&](std::string_view word) {
-    out.push_back(std::string(word) + static_cast<char>('0' + a + 2 * f + 4 * c));
-  };
-  if constexpr (std::is_same_v<std::decay_t<decltype(store)>, testing::ReferenceStore>) {
-    std::string word;
-    while (store.NextWord(word, a, f, c)) add(word);
-  } else {
-    std::string_view word;
-    while (store.NextWord(word, a, f, c)) add(word);
-  }
-  return out;
-}
-
 void CompareStore(TDic& dic, testing::ReferenceStore& reference, std::uint32_t minLength,
                   std::uint32_t maxLength) {
   for (char l = 'a'; l <= 'z'; ++l)
-    FUZZ_CHECK(StoreWalk(dic, l, 0, l, UINT32_MAX) == StoreWalk(reference, l, 0, l, UINT32_MAX));
-  FUZZ_CHECK(StoreWalk(dic, 'a', minLength, 'z', maxLength) ==
-             StoreWalk(reference, 'a', minLength, 'z', maxLength));
+    FUZZ_CHECK(testing::Walk(dic, l, 0, l, UINT32_MAX) ==
+               testing::Walk(reference, l, 0, l, UINT32_MAX));
+  FUZZ_CHECK(testing::Walk(dic, 'a', minLength, 'z', maxLength) ==
+             testing::Walk(reference, 'a', minLength, 'z', maxLength));
   // The faster walks: words decoded straight into lines, and words passed
   // over by their start.
-  std::vector<std::string> all;
-  reference.StartRange('a', minLength, 'z', maxLength);
-  std::string word;
-  bool a, f, c;
-  while (reference.NextWord(word, a, f, c))
-    all.push_back(word + "/" + static_cast<char>('0' + a + 2 * f + 4 * c));
+  const std::vector<std::string> all = testing::Walk(reference, 'a', minLength, 'z', maxLength);
   FUZZ_CHECK(testing::Written(dic, testing::kAll, 'a', minLength, 'z', maxLength) == all);
   const testing::PrefixRule rule{minLength % 5, static_cast<char>('a' + maxLength % 3),
                                  static_cast<char>('a' + (minLength + maxLength) % 5)};
@@ -161,15 +139,16 @@ void CompareStoreFromStarts(const std::string& file, testing::ReferenceStore& re
   std::replace(pastZero.begin(), pastZero.end(), '\0', '\n');
   testing::ReferenceStore whole(testing::ReferenceStore::FileLines(pastZero));
   std::set<std::string> held;
-  for (const std::string& w : StoreWalk(whole, 'a', 0, 'z', UINT32_MAX)) held.insert(w);
+  for (const std::string& w : testing::Walk(whole, 'a', 0, 'z', UINT32_MAX)) held.insert(w);
   const char first = static_cast<char>('a' + minLength * 7 % 26);
   const char last = static_cast<char>(first + maxLength % ('z' - first + 1));
   TDic dic("/mem/");
   dic.MapPackedFiles(true);
   dic.Load(path);
-  const auto got = StoreWalk(dic, first, minLength, last, maxLength);
+  const auto got = testing::Walk(dic, first, minLength, last, maxLength);
   for (const std::string& w : got) FUZZ_CHECK(held.count(w) == 1);
-  if (entriesFile == file) FUZZ_CHECK(got == StoreWalk(reference, first, minLength, last, maxLength));
+  if (entriesFile == file)
+    FUZZ_CHECK(got == testing::Walk(reference, first, minLength, last, maxLength));
   CompareStore(dic, reference, minLength, maxLength);
 }
 
