@@ -61,20 +61,20 @@ constexpr const char* kProgramFooter =
     "  lexoran pack --word-list words.txt words.dic\n"
     "  lexoran dump words.dic";
 
+bool IsHelpFlag(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+bool IsVersionFlag(std::string_view arg) { return arg == "--version" || arg == "-V"; }
+
 // The parser answers --help and --version by throwing, and in a program
 // linked statically the first throw sorts the whole unwind table, which
-// costs more than a search. Their plain forms are answered here with the
-// text the parser's answer prints; false for any other use, which goes
-// through the parser.
+// costs more than a search. The plain forms of --help are answered here
+// with the text the parser's answer prints (the plain --version before the
+// parser is built); false for any other use, which goes through the
+// parser.
 bool AnsweredPlainly(CLI::App& app, int argc, const char* const* argv, bool named,
-                     const std::string& version, std::ostream& out, std::ostream& err) {
-  const auto isHelp = [](std::string_view arg) { return arg == "--help" || arg == "-h"; };
-  const auto isVersion = [](std::string_view arg) { return arg == "--version" || arg == "-V"; };
-  if (argc == 2 && isVersion(argv[1])) {
-    app.exit(CLI::CallForVersion(version, 0), out, err);
-  } else if (argc == 2 && isHelp(argv[1])) {
+                     std::ostream& out, std::ostream& err) {
+  if (argc == 2 && IsHelpFlag(argv[1])) {
     app.exit(CLI::CallForHelp(), out, err);
-  } else if (argc == 3 && named && isHelp(argv[2])) {
+  } else if (argc == 3 && named && IsHelpFlag(argv[2])) {
     // As the parser's answer does: the chosen command's help, under the
     // program's name.
     out << app.get_subcommand(argv[1])->help(app.get_name());
@@ -131,7 +131,7 @@ void HintAtPatterns(CLI::App& app, int argc, const char* const* argv, std::strin
 int RunChosen(const std::vector<std::unique_ptr<Command>>& commands,
               const std::vector<CLI::App*>& parsers, const CommandContext& context) {
   for (std::size_t i = 0; i < commands.size(); ++i) {
-    if (!parsers[i]->parsed()) continue;
+    if (!parsers[i] || !parsers[i]->parsed()) continue;
     const int status = commands[i]->Run(context);
     // A dictionary changed in place while it was mapped may have shown
     // words of neither version, with no fault to tell.
@@ -161,6 +161,14 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return 2;
   }
 
+  const std::string version = std::string("lexoran ") + LEXORAN_VERSION;
+  if (argc == 2 && IsVersionFlag(argv[1])) {
+    // As the parser's answer prints it, without building the parser.
+    out << version << std::endl;
+    CheckOutput(out);
+    return 0;
+  }
+
   CLI::App app{
       "Find the words of a dictionary that fit a pattern, or that use up a set of letters.",
       "lexoran"};
@@ -168,23 +176,29 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   // the formatter from it.
   app.require_subcommand(1);
   app.formatter(std::make_shared<HelpFormatter>());
-  const std::string version = std::string("lexoran ") + LEXORAN_VERSION;
   app.set_version_flag("-V,--version", version, "Print the version and exit");
 
-  // Only the command named first gets its options: building all of them
-  // takes longer than a search of one letter. With no command named, every
-  // command has them.
+  // Only the command named first is built, with its options: building all
+  // of them takes longer than a search of one letter, and once a command is
+  // named, another's name is only an operand. With no command named, every
+  // command is there (the program's help lists them), and has its options
+  // unless the program's help is all that is asked.
+  const bool helpOnly = argc == 2 && IsHelpFlag(argv[1]);
   std::vector<CLI::App*> parsers;
   for (const auto& command : commands) {
+    if (named && chosen != command->Name()) {
+      parsers.push_back(nullptr);
+      continue;
+    }
     CLI::App* parser =
         app.add_subcommand(std::string(command->Name()), std::string(command->Description()));
-    if (!named || chosen == command->Name()) command->AddOptions(*parser);
+    if (!helpOnly) command->AddOptions(*parser);
     parser->footer(std::string(command->Footer()));
     parsers.push_back(parser);
   }
   app.footer(kProgramFooter);
 
-  if (AnsweredPlainly(app, argc, argv, named, version, out, err)) return 0;
+  if (AnsweredPlainly(app, argc, argv, named, out, err)) return 0;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
