@@ -30,6 +30,7 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
   MaxWordLength();
   Entries.Clear();
   fileStarts_.reset();
+  startsUnread_ = false;
   std::string name = fileName;
   if (name.empty()) {
     platform_->ExecuteChooser(DictionaryChooser({}));
@@ -68,10 +69,11 @@ void TDic::LoadFile(const std::string& fileName, Form form) {
                      : FileMap{};
       indexed = map.bytes ? LoadPackedMap(map, Entries, index_, *starts_)
                           : LoadPacked(replay, Entries, index_);
-      // Lines left to scan may be skipped where the file's starts tell.
+      // Lines left to scan may be skipped where the file's starts tell,
+      // read once a range asks for them.
       if (detail::EntryLines::ScanPending(Entries)) {
-        if (auto starts = ReadStarts(*files_, name, std::string_view(Entries.Data(), Entries.Size())))
-          fileStarts_ = std::make_unique<LetterStarts>(*starts);
+        startsUnread_ = true;
+        startsOf_ = name;
       }
     } else {
       LoadPlainText(replay, Entries);

@@ -68,7 +68,13 @@ void TDic::ScanUntilKnown(std::size_t slot) {
 }
 
 bool TDic::SkipToSlot(std::size_t from) {
-  if (!fileStarts_ || Lines::ScannedCount(Entries) != 0 || Lines::Skipped(Entries)) return false;
+  if (Lines::ScannedCount(Entries) != 0 || Lines::Skipped(Entries)) return false;
+  // The first letter's range begins with the first entry where that begins
+  // with a letter: the starts could only move it.
+  if (from == 0 && Entries.Size() >= 2 && static_cast<unsigned char>(Entries.Data()[1]) >= 'a')
+    return false;
+  if (startsUnread_) ReadFileStarts();
+  if (!fileStarts_) return false;
   const LetterStarts& starts = *fileStarts_;
   if (starts.offset[from] == 0) return false;
   if (!StartLandsWell(starts, std::string_view(Entries.Data(), Entries.Size()), from) ||
@@ -82,6 +88,14 @@ bool TDic::SkipToSlot(std::size_t from) {
                      static_cast<std::size_t>(starts.offset[slot]));
   skippedFrom_ = from;
   return true;
+}
+
+void TDic::ReadFileStarts() {
+  startsUnread_ = false;
+  // Read against the lines as the file holds them, as they were loaded.
+  if (!Lines::Mapped(Entries)) return;
+  if (auto starts = ReadStarts(*files_, startsOf_, std::string_view(Entries.Data(), Entries.Size())))
+    fileStarts_ = std::make_unique<LetterStarts>(*starts);
 }
 
 bool TDic::StartsAgree(std::size_t from, std::size_t upTo) const {

@@ -177,6 +177,8 @@ class TDic {
   // Begins the scan at slot `from`'s start, as the file's starts tell it,
   // where they land well and the scan has not begun.
   bool SkipToSlot(std::size_t from);
+  // Reads the starts kept beside the file mapped unscanned.
+  void ReadFileStarts();
   // Whether the slots from..upTo the scan found are where the file's
   // starts said they were.
   bool StartsAgree(std::size_t from, std::size_t upTo) const;
@@ -194,6 +196,10 @@ class TDic {
   // The starts kept beside the file mapped unscanned, while they may be
   // used; and the slot a scan that skipped lines began at.
   std::unique_ptr<LetterStarts> fileStarts_;
+  // The file whose starts are still to be read when a range first needs
+  // them: a walk from the first letter never does.
+  bool startsUnread_ = false;
+  std::string startsOf_;
   std::size_t skippedFrom_ = 0;
   // The walk of StartRange and NextWord.
   RangeCursor cursor_;
