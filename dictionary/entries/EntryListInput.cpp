@@ -16,6 +16,7 @@
 #include "LineScan.h"
 #include "LinuxCalls.h"
 #include "Platform.h"
+#include "ScanBlocks.h"
 #include "ScanWay.h"
 
 namespace lexoran {
@@ -35,99 +36,19 @@ constexpr std::size_t kReleaseFrom = std::size_t{32} << 20;
 constexpr std::size_t kScanStretch = std::size_t{1} << 20;
 }  // namespace
 
-// The tests of MeasureBlocks for lines as read, on each block's line ends
-// and zero bytes, with no step per line: only the entries that share
-// nothing (rare in a sorted list) are looked at one by one. From where the
-// scan stands, to the end or until the sink has enough; false as soon as
-// the lines are not in form.
-template <std::size_t kLineEnd, bool kPopcount>
-[[gnu::always_inline]] inline bool EntryLines::ScanBlocks(EntryList& l, bool toTheEnd,
-                                                          std::size_t until) {
-  const char* const bytes = l.bytes_;
-  const std::size_t size = l.used_;
-  const bool crlf = kLineEnd == 2;
-  StartSink& sink = *l.scanSink_;
-  EntryList::ScanState st = l.scan_;
-  std::size_t lines = l.count_;
-#if defined(__SSE2__)
-  __m128i zeros = _mm_setzero_si128();
-#endif
-  bool bad = false;
-  for (; st.base < until; st.base += 64) {
-    const std::size_t base = st.base;
-    const char* block = bytes + base;
-    std::uint64_t mask = ~std::uint64_t{0};
-    std::uint64_t ends, crs, zeroP;
-#if defined(__SSE2__)
-    if (size - base >= 64) {
-      // Whole blocks: whether a byte is 0 is looked at once, at the end.
-      const detail::BlockMarks marks = detail::MarkBlock64(block, zeros);
-      ends = marks.lf;
-      crs = marks.cr;
-      zeroP = marks.lowClear;
-    } else
-#endif
-    {
-      // The last block ends in the zero padding.
-      if (size - base < 64) mask = ~(~std::uint64_t{0} << (size - base));
-      ends = detail::ByteBits64(block, '\n') & mask;
-      crs = detail::ByteBits64(block, '\r') & mask;
-      zeroP = detail::LowNibbleZeroBits64(block);
-      bad |= (detail::ByteBits64(block, '\0') & mask) != 0;
-    }
-    const std::uint64_t starts = (ends << 1 | st.lfBefore) & mask;
-    const std::uint64_t afterLf = ends << 1 | st.lfBefore;
-    bad |= crlf ? (ends != (crs << 1 | st.crBefore)) | ((crs & afterLf) != 0)
-                : (crs != 0) | ((ends & afterLf) != 0);
-    // An entry of the header alone, its line end right after its start,
-    // is the empty word where it shares nothing (and as the first entry),
-    // which makes the entry after it share nothing whatever its p.
-    const std::uint64_t endsFirst = crlf ? crs : ends;
-    const std::uint64_t none = starts & zeroP;
-    bad |= (((none | (base == 0)) & (endsFirst >> 1)) | (st.noneBefore & endsFirst & 1)) != 0;
-    if (ends) {
-      // Only a line that crosses into this block can be long.
-      const auto first = static_cast<std::ptrdiff_t>(base) + __builtin_ctzll(ends);
-      bad |= first - st.lastEnd - static_cast<std::ptrdiff_t>(kLineEnd) >= EntryList::kLongEntry;
-      st.lastEnd = static_cast<std::ptrdiff_t>(base) + 63 - __builtin_clzll(ends);
-    }
-    if (bad) return false;
-    // The first entry shares nothing with anything.
-    for (std::uint64_t each = none | (base == 0); each; each &= each - 1) {
-      const unsigned at = static_cast<unsigned>(__builtin_ctzll(each));
-      const std::uint64_t before = at ? ends & (~std::uint64_t{0} >> (64 - at)) : 0;
-      sink.SharesNothing(lines + detail::BitCount<kPopcount>(before), base + at);
-    }
-    lines += detail::BitCount<kPopcount>(ends);
-    st.noneBefore = none >> 63;
-    st.lfBefore = ends >> 63;
-    st.crBefore = crs >> 63;
-    if (!toTheEnd && sink.Enough()) {
-      st.base += 64;
-      break;
-    }
-  }
-#if defined(__SSE2__)
-  if (_mm_movemask_epi8(zeros) != 0) return false;
-#endif
-  l.scan_ = st;
-  l.count_ = lines;
-  return true;
-}
-
 // The scan built twice: counting lines is a good part of it, and without
 // the instruction a count takes a dozen.
 bool EntryLines::ScanPlain(EntryList& l, bool toTheEnd, std::size_t until) {
-  return l.lineEnd_ == 2 ? ScanBlocks<2, false>(l, toTheEnd, until)
-                         : ScanBlocks<1, false>(l, toTheEnd, until);
+  return l.lineEnd_ == 2 ? ScanBlocks<2, false, detail::NarrowMarks>(l, toTheEnd, until)
+                         : ScanBlocks<1, false, detail::NarrowMarks>(l, toTheEnd, until);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("popcnt")]]
 #endif
 bool EntryLines::ScanWithPopcount(EntryList& l, bool toTheEnd, std::size_t until) {
-  return l.lineEnd_ == 2 ? ScanBlocks<2, true>(l, toTheEnd, until)
-                         : ScanBlocks<1, true>(l, toTheEnd, until);
+  return l.lineEnd_ == 2 ? ScanBlocks<2, true, detail::NarrowMarks>(l, toTheEnd, until)
+                         : ScanBlocks<1, true, detail::NarrowMarks>(l, toTheEnd, until);
 }
 
 bool EntryLines::TakeMapUnscanned(EntryList& l, const FileMap& map, StartSink& sink) {

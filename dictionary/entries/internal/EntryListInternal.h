@@ -157,7 +157,7 @@ class EntryLines {
   static void RewriteUpTo(EntryList& l, std::size_t until);
   static void RewriteBlocks(EntryList& l, std::size_t& r, std::size_t& w, std::size_t& lastFrom,
                             std::size_t size);
-  template <std::size_t kLineEnd, bool kPopcount>
+  template <std::size_t kLineEnd, bool kPopcount, class Marks>
   static bool ScanBlocks(EntryList& l, bool toTheEnd, std::size_t until);
   static bool ScanPlain(EntryList& l, bool toTheEnd, std::size_t until);
   static bool ScanWithPopcount(EntryList& l, bool toTheEnd, std::size_t until);
