@@ -51,6 +51,13 @@ bool EntryLines::ScanWithPopcount(EntryList& l, bool toTheEnd, std::size_t until
                          : ScanBlocks<1, true, detail::NarrowMarks>(l, toTheEnd, until);
 }
 
+#if !defined(LEXORAN_AVX2_SCAN)
+// A build without the AVX2 scan never chooses it.
+bool EntryLines::ScanWithAvx2(EntryList& l, bool toTheEnd, std::size_t until) {
+  return ScanWithPopcount(l, toTheEnd, until);
+}
+#endif
+
 bool EntryLines::TakeMapUnscanned(EntryList& l, const FileMap& map, StartSink& sink) {
   const char* text = map.bytes;
   const std::size_t size = map.size;
@@ -103,6 +110,7 @@ void EntryLines::ScanSkipped(const EntryList& list) {
 void EntryLines::Scan(const EntryList& list, bool toTheEnd) {
   auto& l = const_cast<EntryList&>(list);
   const bool popcount = detail::ScanUsesPopcount();
+  const bool avx2 = detail::ScanUsesAvx2();
   for (;;) {
     // A large list is scanned a stretch at a time, and the pages of lines
     // that no walk of the range asked for will read are given back on the
@@ -118,8 +126,9 @@ void EntryLines::Scan(const EntryList& list, bool toTheEnd) {
         : release ? std::min(l.used_, (l.scan_.base & ~(kScanStretch - 1)) + kScanStretch)
                   : l.used_;
     if (release) PrefaultForRead(l.bytes_ + l.scan_.base, until - l.scan_.base);
-    const bool kept =
-        popcount ? ScanWithPopcount(l, toTheEnd, until) : ScanPlain(l, toTheEnd, until);
+    const bool kept = avx2       ? ScanWithAvx2(l, toTheEnd, until)
+                      : popcount ? ScanWithPopcount(l, toTheEnd, until)
+                                 : ScanPlain(l, toTheEnd, until);
     if (!kept) {
       if (RewriteScanned(l)) continue;
       return;

@@ -39,6 +39,14 @@ bool HasFastPopcount() {
 #endif
 }
 
+bool HasAvx2() {
+#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+  return CPU_FEATURE_ACTIVE(AVX2);
+#else
+  return false;
+#endif
+}
+
 void PrefaultForWrite(char* block, std::size_t size) {
 #if defined(MADV_POPULATE_WRITE)
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));

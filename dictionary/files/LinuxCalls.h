@@ -44,6 +44,10 @@ void ReleaseMapPages(const char* block, std::size_t size);
 /// elsewhere true, where the builtin is that instruction or as good.
 bool HasFastPopcount();
 
+/// Whether the processor and the system let code use AVX2, as the C library
+/// found at start-up; false off x86-64.
+bool HasAvx2();
+
 /// The last byte `c` in [text, text + size), or null (memrchr).
 const char* FindLastByte(const char* text, char c, std::size_t size);
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "EntryListInternal.h"
 #include "LinuxCalls.h"
@@ -176,17 +177,18 @@ TEST_F(ReferenceFixture, PackedFilesReadOrMappedWalkAsDefined) {
       if (bytes.empty() || !(static_cast<unsigned char>(bytes[0]) & kPackedBit)) continue;
       ReferenceStore reference(ReferenceStore::FileLines(bytes));
       const std::string path = dir.Write("list.dic", bytes);
-      // Mapped lines are scanned one way or the other, by what the
-      // processor has: both are tried where it has the popcount.
+      // Mapped lines are scanned one way or another, by what the
+      // processor has: each is tried where it has it.
       const struct {
         const char* name;
-        bool mapped, popcount;
-      } ways[] = {{"read", false, true},
-                  {"mapped", true, true},
-                  {"mapped, counted without popcount", true, false}};
+        bool mapped, popcount, avx2;
+      } ways[] = {{"read", false, true, false},
+                  {"mapped", true, true, false},
+                  {"mapped, counted without popcount", true, false, false},
+                  {"mapped, scanned with AVX2", true, true, true}};
       for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        const detail::ScopedScanWay scanWay(way.popcount);
+        const detail::ScopedScanWay scanWay(way.popcount, way.avx2);
         TDic dic(dir.Path());
         dic.MapPackedFiles(way.mapped);
         dic.Load(path);
@@ -218,7 +220,7 @@ const FormerBug kFormerBugs[] = {
 
 // Calls `check` on a store filled with `entries` in every way there is:
 // added one by one, read from a file, and mapped, its lines counted with
-// and without the popcount.
+// and without the popcount, and scanned with AVX2.
 void EachWay(const TempDir& dir, const std::vector<std::string>& entries,
              const std::function<void(TDic&)>& check) {
   std::string bytes;
@@ -226,14 +228,15 @@ void EachWay(const TempDir& dir, const std::vector<std::string>& entries,
   const std::string path = dir.Write("list.dic", bytes);
   const struct {
     const char* name;
-    bool file, mapped, popcount;
-  } ways[] = {{"added", false, false, true},
-              {"read", true, false, true},
-              {"mapped", true, true, true},
-              {"mapped, counted without popcount", true, true, false}};
+    bool file, mapped, popcount, avx2;
+  } ways[] = {{"added", false, false, true, false},
+              {"read", true, false, true, false},
+              {"mapped", true, true, true, false},
+              {"mapped, counted without popcount", true, true, false, false},
+              {"mapped, scanned with AVX2", true, true, true, true}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
-    const detail::ScopedScanWay scanWay(way.popcount);
+    const detail::ScopedScanWay scanWay(way.popcount, way.avx2);
     TDic dic(dir.Path());
     if (way.file) {
       dic.MapPackedFiles(way.mapped);
@@ -379,8 +382,8 @@ TEST_F(ReferenceFixture, LettersBeginAtEveryPlaceOfABlock) {
         for (const std::string& line : tail) bytes += line + lineEnd;
         ReferenceStore reference(ReferenceStore::FileLines(bytes));
         const std::string path = dir.Write("list.dic", bytes);
-        for (bool popcount : {true, false}) {
-          const detail::ScopedScanWay scanWay(popcount);
+        for (const auto& [popcount, avx2] : {std::pair{true, false}, {false, false}, {true, true}}) {
+          const detail::ScopedScanWay scanWay(popcount, avx2);
           TDic dic(dir.Path());
           dic.MapPackedFiles(true);
           dic.Load(path);

@@ -161,6 +161,7 @@ class EntryLines {
   static bool ScanBlocks(EntryList& l, bool toTheEnd, std::size_t until);
   static bool ScanPlain(EntryList& l, bool toTheEnd, std::size_t until);
   static bool ScanWithPopcount(EntryList& l, bool toTheEnd, std::size_t until);
+  static bool ScanWithAvx2(EntryList& l, bool toTheEnd, std::size_t until);
   static void Scan(const EntryList& list, bool toTheEnd);
   static bool RewriteScanned(EntryList& l);
   static std::size_t DecodedLength(const EntryList& l, std::size_t start, std::size_t size);

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the store's layers: the scan of mapped lines, block by block,
-// for the builds of it that each mark a block their own way.
+// for the builds of it that EntryListInput.cpp and EntryListScanAvx2.cpp
+// make, each with its own way of marking a block.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,18 +4,38 @@
 
 namespace lexoran::detail {
 namespace {
-bool& Way() {
+bool WideScanBuilt() {
+#if defined(LEXORAN_AVX2_SCAN)
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool& Popcount() {
   static bool popcount = HasFastPopcount();
   return popcount;
 }
+
+bool& Avx2() {
+  static bool avx2 = WideScanBuilt() && HasFastPopcount() && HasAvx2();
+  return avx2;
+}
 }  // namespace
 
-bool ScanUsesPopcount() { return Way(); }
+bool ScanUsesPopcount() { return Popcount(); }
 
-ScopedScanWay::ScopedScanWay(bool popcount) : before_(Way()) {
-  Way() = popcount && HasFastPopcount();
+bool ScanUsesAvx2() { return Avx2(); }
+
+ScopedScanWay::ScopedScanWay(bool popcount, bool avx2)
+    : popcountBefore_(Popcount()), avx2Before_(Avx2()) {
+  Popcount() = popcount && HasFastPopcount();
+  Avx2() = avx2 && WideScanBuilt() && HasFastPopcount() && HasAvx2();
 }
 
-ScopedScanWay::~ScopedScanWay() { Way() = before_; }
+ScopedScanWay::~ScopedScanWay() {
+  Popcount() = popcountBefore_;
+  Avx2() = avx2Before_;
+}
 
 }  // namespace lexoran::detail
