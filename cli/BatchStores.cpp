@@ -1,8 +1,10 @@
 #include "BatchStores.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "Letters.h"
@@ -239,23 +241,29 @@ BatchStores::Walk BatchStores::PlanWalk(Slot& slot, Kind kind, std::size_t lengt
 }
 
 bool BatchStores::GiveRoom(Walk& walk) {
-  std::vector<Walk::Candidate*> order;
   // Where the patterns left are known to repay copies, the room goes to
   // every copy the sizing walk sized, asked for yet or not: one fill then
   // serves the rest of the batch, where copy after copy would each take a
   // walk.
-  for (auto& k : walk.candidates)
-    if (&k == &walk.candidates[0] || (!k.slot->made && k.slot->spent > 0 && Fits(*k.slot)) ||
-        leftKnown_)
-      order.push_back(&k);
-  std::sort(order.begin(), order.end(), [](const Walk::Candidate* x, const Walk::Candidate* y) {
-    // x's walks for each byte above y's, without dividing by 0.
-    return x->slot->spent * static_cast<double>(y->slot->bytes) >
-           y->slot->spent * static_cast<double>(x->slot->bytes);
-  });
+  // The copies asked for go first, those whose patterns spent the most for
+  // each byte ahead. Of those no pattern has asked for yet, patterns drawn
+  // from the words would ask for each about as often as it holds words:
+  // the most words for each byte go first; ties in the walk's order. An
+  // empty copy takes no room.
+  std::vector<std::tuple<bool, double, Walk::Candidate*>> order;
+  for (auto& k : walk.candidates) {
+    const Slot& s = *k.slot;
+    if (&k == &walk.candidates[0] || (!s.made && s.spent > 0 && Fits(s)) ||
+        leftKnown_) {
+      const double worth = s.spent > 0 ? s.spent : static_cast<double>(s.words);
+      const double bytes = static_cast<double>(s.bytes);
+      order.emplace_back(s.spent <= 0, s.bytes == 0 ? -HUGE_VAL : -worth / bytes, &k);
+    }
+  }
+  std::sort(order.begin(), order.end());
   std::size_t room = Limit() - held_;
   bool any = false;
-  for (Walk::Candidate* k : order) {
+  for (const auto& [unasked, perByte, k] : order) {
     Slot& s = *k->slot;
     if (s.bytes > room) continue;
     room -= s.bytes;

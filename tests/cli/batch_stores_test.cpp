@@ -172,6 +172,24 @@ TEST(BatchStores, CopiesHoldWhatIsListedAndTheRoomGoesWhereItSavesMost) {
   EXPECT_EQ(stores.BytesHeld(), 17u);
   EXPECT_EQ(WordsOf(stores.For("???", false)), (std::vector<std::string>{"act", "ant", "cat"}));
   EXPECT_EQ(&stores.For("s???", false), &dic);
+
+  // With the patterns left known, the copies no pattern asked for yet share
+  // the room too: the four-letter words, 15 bytes for three, before the
+  // seven-letter one, 10 bytes for one, where the room holds only one of
+  // them besides "cat" (6).
+  TDic lengths("");
+  FillDictionary(lengths, {"abcd", "abce", "abcf", "cat", "lengthy"});
+  TestClock counted;
+  BatchStores known(lengths, 21);
+  counted.Attach(known);
+  known.PatternsLeft(11);
+  EXPECT_EQ(&known.For("c??", false), &lengths);
+  counted.Pass(1);
+  known.PatternsLeft(10);
+  EXPECT_EQ(WordsOf(known.For("c??", false)), std::vector<std::string>{"cat"});
+  EXPECT_EQ(known.BytesHeld(), 21u);
+  EXPECT_EQ(WordsOf(known.For("a???", false)), (std::vector<std::string>{"abcd", "abce", "abcf"}));
+  EXPECT_EQ(&known.For("l??????", false), &lengths);
 }
 
 // The search takes a capital inside a stored word for its letter; so do the
