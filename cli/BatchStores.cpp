@@ -242,19 +242,28 @@ BatchStores::Walk BatchStores::PlanWalk(Slot& slot, Kind kind, std::size_t lengt
 
 bool BatchStores::GiveRoom(Walk& walk) {
   // Where the patterns left are known to repay copies, the room goes to
-  // every copy the sizing walk sized, asked for yet or not: one fill then
-  // serves the rest of the batch, where copy after copy would each take a
-  // walk.
+  // every copy the sizing walk sized, asked for yet or not, that they are
+  // expected to ask for: one fill then serves the rest of the batch, where
+  // copy after copy would each take a walk. Patterns drawn from the words
+  // ask for a copy about as often as it holds words; filling one that no
+  // pattern will ask for costs a little for each word.
+  const auto kind = static_cast<std::size_t>(walk.kind);
+  const double entries = std::max(1.0, static_cast<double>(dictionary_.LetterStart()[26]));
+  const double asksForEachWord = asked_ == 0 ? 0
+                                             : static_cast<double>(kindAsked_[kind]) /
+                                                   static_cast<double>(asked_) *
+                                                   static_cast<double>(left_) / entries;
+  const auto expected = [&](const Slot& s) {
+    return s.words == 0 || static_cast<double>(s.words) * asksForEachWord >= 1;
+  };
   // The copies asked for go first, those whose patterns spent the most for
-  // each byte ahead. Of those no pattern has asked for yet, patterns drawn
-  // from the words would ask for each about as often as it holds words:
-  // the most words for each byte go first; ties in the walk's order. An
-  // empty copy takes no room.
+  // each byte ahead; then those not asked for yet, the most words for each
+  // byte ahead; ties in the walk's order. An empty copy takes no room.
   std::vector<std::tuple<bool, double, Walk::Candidate*>> order;
   for (auto& k : walk.candidates) {
     const Slot& s = *k.slot;
     if (&k == &walk.candidates[0] || (!s.made && s.spent > 0 && Fits(s)) ||
-        leftKnown_) {
+        (leftKnown_ && expected(s))) {
       const double worth = s.spent > 0 ? s.spent : static_cast<double>(s.words);
       const double bytes = static_cast<double>(s.bytes);
       order.emplace_back(s.spent <= 0, s.bytes == 0 ? -HUGE_VAL : -worth / bytes, &k);

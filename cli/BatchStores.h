@@ -18,11 +18,14 @@
 // at a rate measured beforehand). A batch of a few patterns makes none, and
 // no batch spends much more than twice what it would have spent without
 // copies. The walk that makes one copy makes the others of its kind on the
-// way. A copy holds only the words the batch's searches may list. All
-// copies together hold no more than the dictionary's size, nor more than
-// half the memory the machine has free: the room goes to the copies whose
-// patterns have cost the most walks for each byte they take, and the
-// patterns of those left out are searched in the dictionary.
+// way: those asked for, and where the batch knows how many patterns are
+// left, those they are expected to ask for, taking patterns to ask for a
+// copy as often as it holds words. A copy holds only the words the batch's
+// searches may list. All copies together hold no more than the
+// dictionary's size, nor more than half the memory the machine has free:
+// the room goes to the copies whose patterns have cost the most time for
+// each byte they take, then to those with the most words for each byte,
+// and the patterns of those left out are searched in the dictionary.
 
 #include <array>
 #include <chrono>

@@ -173,23 +173,32 @@ TEST(BatchStores, CopiesHoldWhatIsListedAndTheRoomGoesWhereItSavesMost) {
   EXPECT_EQ(WordsOf(stores.For("???", false)), (std::vector<std::string>{"act", "ant", "cat"}));
   EXPECT_EQ(&stores.For("s???", false), &dic);
 
-  // With the patterns left known, the copies no pattern asked for yet share
-  // the room too: the four-letter words, 15 bytes for three, before the
-  // seven-letter one, 10 bytes for one, where the room holds only one of
-  // them besides "cat" (6).
+  // With the patterns left known, copies no pattern asked for yet are made
+  // too, the most words for each byte first, and only those the patterns
+  // left are expected to ask for, as often as they hold words: "cat" (6
+  // bytes) with the four-letter words (15 bytes for three) and not the
+  // seven-letter one (10 bytes for one), where the room holds no more or
+  // where two patterns are left for five words.
   TDic lengths("");
   FillDictionary(lengths, {"abcd", "abce", "abcf", "cat", "lengthy"});
-  TestClock counted;
-  BatchStores known(lengths, 21);
-  counted.Attach(known);
-  known.PatternsLeft(11);
-  EXPECT_EQ(&known.For("c??", false), &lengths);
-  counted.Pass(1);
-  known.PatternsLeft(10);
-  EXPECT_EQ(WordsOf(known.For("c??", false)), std::vector<std::string>{"cat"});
-  EXPECT_EQ(known.BytesHeld(), 21u);
-  EXPECT_EQ(WordsOf(known.For("a???", false)), (std::vector<std::string>{"abcd", "abce", "abcf"}));
-  EXPECT_EQ(&known.For("l??????", false), &lengths);
+  struct Left {
+    std::size_t patterns, room;
+  } lefts[] = {{10, 21}, {2, 1 << 20}};
+  for (const auto& l : lefts) {
+    SCOPED_TRACE(l.patterns);
+    TestClock counted;
+    BatchStores known(lengths, l.room);
+    counted.Attach(known);
+    known.PatternsLeft(l.patterns + 1);
+    EXPECT_EQ(&known.For("c??", false), &lengths);
+    counted.Pass(1);
+    known.PatternsLeft(l.patterns);
+    EXPECT_EQ(WordsOf(known.For("c??", false)), std::vector<std::string>{"cat"});
+    EXPECT_EQ(known.BytesHeld(), 21u);
+    EXPECT_EQ(WordsOf(known.For("a???", false)),
+              (std::vector<std::string>{"abcd", "abce", "abcf"}));
+    EXPECT_EQ(&known.For("l??????", false), &lengths);
+  }
 }
 
 // The search takes a capital inside a stored word for its letter; so do the
