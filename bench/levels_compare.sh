@@ -28,21 +28,14 @@ LEXORAN_SETUP_EXTRA="hyperfine time python3" "$root/scripts/setup.sh"
 
 # ---- the builds ------------------------------------------------------------
 mkdir -p "$build"
-configure() {  # source, build folder, UI on or off
-  cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXORAN_BUILD_BENCH=ON \
-    -DLEXORAN_BUILD_UI="$3" -DLEXORAN_BUILD_TESTS=OFF >/dev/null
-}
+source "$root/bench/timing.sh"
 if [[ -n $base_bin ]]; then
   today="$(cd "$base_bin" && pwd)/lexoran"
 else
-  rm -rf "$build/base-src"
-  mkdir -p "$build/base-src"
-  git archive "$base" | tar -x -C "$build/base-src"
-  configure "$build/base-src" "$build/base" OFF
-  cmake --build "$build/base" --target lexoran full_dic >/dev/null
+  build_revision "$base" "$build"
   today="$root/$build/base/bin/lexoran"
 fi
-configure . "$build/this" ON
+configure_release . "$build/this" ON
 cmake --build "$build/this" --target lexoran full_dic ui_bench >/dev/null
 lexoran="$root/$build/this/bin/lexoran"
 [[ -f $root/$build/this/bin/Full.Dic.levels ]] || { echo "no Full.Dic.levels was built" >&2; exit 1; }
@@ -50,7 +43,6 @@ lexoran="$root/$build/this/bin/lexoran"
 work="$root/$build/work"
 mkdir -p "$work"
 cd "$work"
-source "$root/bench/timing.sh"
 
 rows=()
 row() { rows+=("$(printf '%-44s %10s  %-34s %10s  %6s  %s' "$@")"); }
@@ -81,11 +73,7 @@ QT_QPA_PLATFORM=offscreen "$root/$build/this/bin/ui_bench" \
   --benchmark_filter='every_word$|every_word_common_first_hide_rare' \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >ui.json 2>/dev/null
-read -r plain levelled < <(python3 -c '
-import json
-r = {b["run_name"].split("/")[1]: b["real_time"] for b in json.load(open("ui.json"))["benchmarks"]
-     if b.get("aggregate_name") == "median"}
-print("%.3f %.3f" % (r["every_word"], r["every_word_common_first_hide_rare"]))')
+read -r plain levelled < <(ui_bench_medians ui.json every_word every_word_common_first_hide_rare)
 row "window: click to painted list for '*'," "$levelled ms" "unchecked: $plain ms" "" "" \
   "$(verdict "$levelled" 10) (<= 10 ms)"
 row "  both level items checked" "" "" "" "" ""

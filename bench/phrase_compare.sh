@@ -21,25 +21,18 @@ build="${LEXORAN_BENCH_BUILD:-build/phrase-compare}"
 LEXORAN_SETUP_EXTRA="hyperfine time python3" "$root/scripts/setup.sh"
 
 # ---- the builds ------------------------------------------------------------
-configure() {  # source, build folder, UI on or off
-  cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXORAN_BUILD_BENCH=ON \
-    -DLEXORAN_BUILD_UI="$3" -DLEXORAN_BUILD_TESTS=OFF >/dev/null
-}
+source "$root/bench/timing.sh"
 mkdir -p "$build"
 if [[ -n ${LEXORAN_BENCH_TODAY_BIN:-} ]]; then
   today_bin=$(cd "$LEXORAN_BENCH_TODAY_BIN" && pwd)
 else
-  rm -rf "$build/base-src"
-  mkdir -p "$build/base-src"
-  git archive "$base" | tar -x -C "$build/base-src"
-  configure "$build/base-src" "$build/base" OFF
-  cmake --build "$build/base" --target lexoran full_dic >/dev/null
+  build_revision "$base" "$build"
   today_bin="$root/$build/base/bin"
 fi
 if [[ -n ${LEXORAN_BENCH_THIS_BIN:-} ]]; then
   this_bin=$(cd "$LEXORAN_BENCH_THIS_BIN" && pwd)
 else
-  configure . "$build/this" ON
+  configure_release . "$build/this" ON
   cmake --build "$build/this" --target lexoran full_dic ui_bench >/dev/null
   this_bin="$root/$build/this/bin"
 fi
@@ -51,7 +44,6 @@ lexoran="$this_bin/lexoran"
 work="$root/$build/work"
 mkdir -p "$work"
 cd "$work"
-source "$root/bench/timing.sh"
 
 rows=()
 row() { rows+=("$(printf '%-40s %10s  %-28s %10s  %6s  %s' "$@")"); }
@@ -94,11 +86,7 @@ QT_QPA_PLATFORM=offscreen "$this_bin/ui_bench" \
   --benchmark_filter='every_word$|every_word_and_phrase' \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >ui.json 2>/dev/null
-read -r plain phrases < <(python3 -c '
-import json
-r = {b["run_name"].split("/")[1]: b["real_time"] for b in json.load(open("ui.json"))["benchmarks"]
-     if b.get("aggregate_name") == "median"}
-print("%.3f %.3f" % (r["every_word"], r["every_word_and_phrase"]))')
+read -r plain phrases < <(ui_bench_medians ui.json every_word every_word_and_phrase)
 row "window: click to painted list for '*'," "$phrases ms" "unchecked: $plain ms" "" "" \
   "$(verdict "$phrases" 12) (<= 12 ms)"
 row "  Include phrases checked" "" "" "" "" ""

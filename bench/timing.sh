@@ -38,3 +38,30 @@ for index in sorted(times):
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "MISSED") }'; }
+
+# Configures a Release build of the command line and the benchmarks, with
+# the window on or off: configure_release SOURCE BUILD_FOLDER ON|OFF.
+configure_release() {
+  cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXORAN_BUILD_BENCH=ON \
+    -DLEXORAN_BUILD_UI="$3" -DLEXORAN_BUILD_TESTS=OFF >/dev/null
+}
+
+# Builds lexoran and its bundled dictionary from git revision REV, exported
+# into FOLDER/base-src and built in FOLDER/base: build_revision REV FOLDER.
+build_revision() {
+  rm -rf "$2/base-src"
+  mkdir -p "$2/base-src"
+  git archive "$1" | tar -x -C "$2/base-src"
+  configure_release "$2/base-src" "$2/base" OFF
+  cmake --build "$2/base" --target lexoran full_dic >/dev/null
+}
+
+# Prints the medians of two window benchmarks, in milliseconds, from
+# ui_bench's JSON output: ui_bench_medians FILE NAME NAME.
+ui_bench_medians() {
+  python3 -c '
+import json, sys
+r = {b["run_name"].split("/")[1]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+     if b.get("aggregate_name") == "median"}
+print("%.3f %.3f" % (r[sys.argv[2]], r[sys.argv[3]]))' "$@"
+}
